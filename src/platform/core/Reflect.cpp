@@ -1,11 +1,24 @@
 #include "platform/core/Reflect.h"
 
+#include <cxxabi.h>
+
 #include <cmath>
+#include <cstdlib>
 #include <nlohmann/json.hpp>
 
 #include "platform/core/Template.h"
 
 namespace bd {
+
+std::string readableTypeName(const char* mangled) {
+    int status = 0;
+    char* plain = abi::__cxa_demangle(mangled, nullptr, nullptr, &status);
+    std::string name = status == 0 && plain ? plain : mangled;
+    std::free(plain);
+    // Scene data names types without their namespace.
+    std::size_t colon = name.rfind("::");
+    return colon == std::string::npos ? name : name.substr(colon + 2);
+}
 
 const FieldInfo* TypeInfo::findField(std::string_view n) const {
     for (const FieldInfo& f : fields) {

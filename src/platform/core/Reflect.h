@@ -73,6 +73,9 @@ struct TypeInfo {
     static TypeInfo& of();
 };
 
+// A readable C++ type name, for types that were never registered under a name.
+std::string readableTypeName(const char* mangled);
+
 // Scalar readers; each reports a wrong value type through the context.
 void readValue(const Json& v, bool& out, ReadContext& ctx);
 void readValue(const Json& v, int& out, ReadContext& ctx);
@@ -201,7 +204,7 @@ template <class T>
 TypeInfo& TypeInfo::of() {
     static TypeInfo* info = [] {
         auto* t = new TypeInfo;
-        t->name = typeid(T).name();
+        t->name = readableTypeName(typeid(T).name());
         if constexpr (std::is_base_of_v<Component, T>) {
             t->fromComponent = [](Component* c) -> void* { return static_cast<T*>(c); };
             if constexpr (std::is_default_constructible_v<T> && !std::is_abstract_v<T>) {

@@ -53,7 +53,7 @@ GameObject* World::createObject(std::string name, GameObject* parent) {
     if (buildDepth_ > 0) {
         building_.push_back(obj);
     } else {
-        obj->live_ = true;
+        obj->live_ = !inert_;
     }
     return obj;
 }
@@ -67,6 +67,7 @@ void World::endBuild() {
     if (--buildDepth_ > 0) return;
     std::vector<GameObject*> built = std::move(building_);
     building_.clear();
+    if (inert_) return;
     std::vector<Ref<GameObject>> awake;
     for (GameObject* o : built) {
         o->live_ = true;
@@ -489,9 +490,10 @@ std::size_t World::routineCount() const {
 
 void World::invoke(Component& owner, std::string_view op, double delay) {
     if (owner.destroyed_) return;
-    if (!owner.type_ || !owner.type_->findOp(op)) {
+    const OpInfo* info = owner.type_ ? owner.type_->findOp(op) : nullptr;
+    if (!info || info->arg != ArgKind::None) {
         Log::error(Log::cat("delayed call: \"", owner.type_ ? owner.type_->name : "?",
-                            "\" has no operation \"", op, "\""));
+                            "\" has no operation \"", op, "\" without arguments"));
         return;
     }
     invocations_.push_back({Ref<Component>(&owner), &owner, std::string(op),

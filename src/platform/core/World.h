@@ -64,6 +64,9 @@ public:
     void beginBuild();
     void endBuild();
     bool building() const { return buildDepth_ > 0; }
+    // An inert world builds objects but never calls their components (checking scene files).
+    void setInert(bool inert) { inert_ = inert; }
+    bool inert() const { return inert_; }
 
     // Lookup. `find` takes a name or a path ("Canvas/TopPanel") from a root, active objects
     // only; the tag and type searches can include inactive objects.
@@ -157,6 +160,7 @@ private:
     World* previous_ = nullptr;
     std::vector<GameObject*> building_;
     int buildDepth_ = 0;
+    bool inert_ = false;
 
     HookList hooks_[3];
     std::vector<Ref<Component>> startQueue_;

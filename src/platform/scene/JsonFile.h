@@ -1,0 +1,18 @@
+#pragma once
+// Reads a JSON data file, turning a syntax error into a message with line and column.
+#include <memory>
+#include <nlohmann/json.hpp>
+#include <string>
+
+#include "platform/scene/SceneProblem.h"
+
+namespace bd {
+
+class JsonFile {
+public:
+    // Null and a problem added when the file is missing or not valid JSON.
+    static std::shared_ptr<const nlohmann::json> read(const std::string& path,
+                                                      SceneProblems& problems);
+};
+
+}  // namespace bd

@@ -1,0 +1,104 @@
+#include "platform/scene/SceneManager.h"
+
+#include "platform/core/Log.h"
+#include "platform/scene/JsonFile.h"
+#include "platform/scene/ObjectBuilder.h"
+
+namespace bd {
+
+SceneManager::SceneManager(World& world) : world_(world) {
+    SceneProblems listProblems;
+    list_ = SceneList::read(listProblems);
+    for (const SceneProblem& p : listProblems) Log::error(p.text());
+}
+
+void SceneManager::loadScene(const std::string& name) {
+    World::current().service<SceneManager>().request(name);
+}
+
+void SceneManager::loadScene(int buildIndex) {
+    SceneManager& m = World::current().service<SceneManager>();
+    if (buildIndex < 0 || buildIndex >= static_cast<int>(m.list_.scenes.size())) {
+        Log::error(Log::cat("there is no scene with build index ", buildIndex));
+        return;
+    }
+    m.request(m.list_.scenes[buildIndex]);
+}
+
+std::string SceneManager::activeSceneName() {
+    return World::current().service<SceneManager>().active_;
+}
+
+int SceneManager::activeSceneIndex() {
+    SceneManager& m = World::current().service<SceneManager>();
+    return m.list_.indexOf(m.active_);
+}
+
+int SceneManager::sceneCount() {
+    return static_cast<int>(World::current().service<SceneManager>().list_.scenes.size());
+}
+
+void SceneManager::request(std::string name) {
+    pending_ = std::move(name);
+}
+
+void SceneManager::endFrame(World&) {
+    if (pending_.empty()) return;
+    std::string name = std::move(pending_);
+    pending_.clear();
+    loadNow(name);
+}
+
+bool SceneManager::build(World& world, const std::string& name, SceneProblems& problems) {
+    std::string file = SceneList::fileOf(name);
+    bool validName = !name.empty() && name.find('/') == std::string::npos &&
+                     name.find("..") == std::string::npos;
+    if (!validName) {
+        problems.push_back({file, "", "\"" + name + "\" is not a scene name"});
+        return false;
+    }
+    auto doc = JsonFile::read(file, problems);
+    if (!doc) return false;
+    std::size_t before = problems.size();
+    ObjectBuilder builder(world, file, problems);
+    world.beginBuild();
+    std::vector<GameObject*> roots = builder.buildScene(*doc);
+    builder.resolveReferences();
+    bool ok = problems.size() == before;
+    if (!ok) {
+        for (GameObject* r : roots) world.destroy(r);  // never woken; freed without a trace
+    }
+    world.endBuild();
+    return ok;
+}
+
+bool SceneManager::loadNow(const std::string& name) {
+    world_.clear();
+    problems_.clear();
+    active_ = name;
+    world_.markSceneLoaded();
+    if (!build(world_, name, problems_)) {
+        for (const SceneProblem& p : problems_) Log::error(p.text());
+        Log::error(Log::cat("the scene \"", name, "\" was refused"));
+        world_.clear();
+        if (onRefused) onRefused(problems_);
+        return false;
+    }
+    if (onLoaded) onLoaded(name);
+    return true;
+}
+
+SceneProblems SceneManager::check(const std::string& name) {
+    SceneProblems problems;
+    World* previous = World::currentOrNull();
+    {
+        World scratch;  // becomes current while it lives
+        scratch.setInert(true);
+        build(scratch, name, problems);
+        scratch.clear();
+    }
+    if (previous) previous->makeCurrent();
+    return problems;
+}
+
+}  // namespace bd

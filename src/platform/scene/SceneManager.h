@@ -1,0 +1,54 @@
+#pragma once
+// Loads scenes. A load asked for during a frame happens at the frame's end and destroys every
+// object of the old scene first. A bad scene file is refused with every fault it has (file,
+// JSON path, reason); the world is then left empty and the faults are kept for the game to
+// show, never thrown.
+#include <functional>
+#include <string>
+
+#include "platform/core/World.h"
+#include "platform/scene/SceneList.h"
+#include "platform/scene/SceneProblem.h"
+
+namespace bd {
+
+class SceneManager : public WorldService {
+public:
+    explicit SceneManager(World& world);
+
+    // Requests for the current world, carried out at the end of the frame.
+    static void loadScene(const std::string& name);
+    static void loadScene(int buildIndex);
+    static std::string activeSceneName();
+    static int activeSceneIndex();  // -1 for a scene not in the list
+    static int sceneCount();
+
+    // Loads now; false when the scene was refused (see problems()).
+    bool loadNow(const std::string& name);
+    // Builds a scene in a scratch world to find its faults; the current world is untouched.
+    static SceneProblems check(const std::string& name);
+
+    const SceneList& list() const { return list_; }
+    const SceneProblems& problems() const { return problems_; }
+    const std::string& name() const { return active_; }
+    bool hasPendingLoad() const { return !pending_.empty(); }
+
+    std::function<void(const std::string&)> onLoaded;     // after a scene is built
+    std::function<void(const SceneProblems&)> onRefused;  // after a scene is refused
+
+    void endFrame(World&) override;
+    int order() const override { return 100; }  // after every other service's end of frame
+
+private:
+    // Builds into `world`; true when there were no faults.
+    static bool build(World& world, const std::string& name, SceneProblems& problems);
+    void request(std::string name);
+
+    World& world_;
+    SceneList list_;
+    std::string active_;
+    std::string pending_;
+    SceneProblems problems_;
+};
+
+}  // namespace bd
