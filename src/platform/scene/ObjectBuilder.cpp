@@ -91,7 +91,7 @@ std::vector<GameObject*> ObjectBuilder::buildScene(const json& doc) {
 
 GameObject* ObjectBuilder::buildObject(const json& node, GameObject* parent,
                                        const std::string& whereNode) {
-    pushPath("." + whereNode);
+    pushPath(whereNode.empty() || whereNode[0] == '[' ? whereNode : "." + whereNode);
     if (!node.is_object()) {
         error("expected an object node, found " + jsonTypeName(node));
         popPath();
@@ -211,9 +211,7 @@ void ObjectBuilder::applyCommon(const json& node, GameObject& obj, bool isInstan
             return;
         }
         for (std::size_t i = 0; i < v.size(); ++i) {
-            path_.push_back("");  // buildObject adds its own segment
             buildObject(v[i], &obj, "[" + std::to_string(i) + "]");
-            path_.pop_back();
         }
     });
 }

@@ -269,7 +269,7 @@ void SaveStore::open() {
         if (aside.empty()) {
             problem = Log::cat("damaged: ", problem, "; cannot move it aside: ", asideProblem);
         } else {
-            Log::warning(Log::cat("save store: ", path_, " is damaged (", problem,
+            Log::error(Log::cat("save store: ", path_, " is damaged (", problem,
                                   "); moved it aside to ", aside, " and started a fresh store"));
             result = tryOpen(problem);
         }

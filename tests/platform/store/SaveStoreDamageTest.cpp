@@ -122,10 +122,11 @@ TEST(SaveStoreDamage, ADamagedFileIsMovedAsideAndAFreshStoreStarts) {
             const std::vector<std::string> aside = damagedFiles(dir.path());
             ASSERT_EQ(aside.size(), 1u);
             EXPECT_EQ(readFile(aside[0]), original);
-            const std::vector<std::string> warnings = log.at(LogLevel::Warning);
-            ASSERT_EQ(warnings.size(), 1u);
-            EXPECT_NE(warnings[0].find(file + " "), std::string::npos) << warnings[0];
-            EXPECT_NE(warnings[0].find(aside[0]), std::string::npos) << warnings[0];
+            // An error, so it is written even while a level has the log switched off.
+            const std::vector<std::string> errors = log.at(LogLevel::Error);
+            ASSERT_EQ(errors.size(), 1u);
+            EXPECT_NE(errors[0].find(file + " "), std::string::npos) << errors[0];
+            EXPECT_NE(errors[0].find(aside[0]), std::string::npos) << errors[0];
         }
         expectFreshStoreWorks(dir.path());
         EXPECT_EQ(damagedFiles(dir.path()).size(), 1u);
