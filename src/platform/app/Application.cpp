@@ -1,0 +1,121 @@
+#include "platform/app/Application.h"
+
+#include <spawn.h>
+#include <sys/wait.h>
+
+#include "platform/core/Log.h"
+
+extern char** environ;
+
+namespace bd {
+
+namespace {
+struct AppState {
+    bool quit = false;
+    int width = 1280, height = 720;
+    bool keepAwake = false;
+    bool cursorVisible = true;
+    bool cursorLocked = false;
+    std::string screenshot;
+    Application::Launcher launcher;
+    std::function<void()> backendHook;
+};
+
+AppState& state() {
+    static AppState s;
+    return s;
+}
+
+void changed() {
+    if (state().backendHook) state().backendHook();
+}
+
+bool spawnOpener(const std::vector<std::string>& argv) {
+    std::vector<char*> args;
+    for (const std::string& a : argv) args.push_back(const_cast<char*>(a.c_str()));
+    args.push_back(nullptr);
+    pid_t pid = 0;
+    if (posix_spawnp(&pid, args[0], nullptr, nullptr, args.data(), environ) != 0) return false;
+    // The opener hands the link to the desktop and exits; reap it without blocking the game
+    // for long.
+    int status = 0;
+    waitpid(pid, &status, WNOHANG);
+    return true;
+}
+}  // namespace
+
+bool Application::openUrl(const std::string& url) {
+    bool allowed = url.rfind("https://", 0) == 0 || url.rfind("http://", 0) == 0 ||
+                   url.rfind("market://", 0) == 0;
+    bool clean = url.find_first_of("\r\n\t ") == std::string::npos && !url.empty();
+    if (!allowed || !clean) {
+        Log::warning(Log::cat("not opening \"", url, "\": only plain web and store links open"));
+        return false;
+    }
+    std::vector<std::string> argv = {"xdg-open", url};
+    bool ok = state().launcher ? state().launcher(argv) : spawnOpener(argv);
+    if (!ok) Log::warning(Log::cat("could not open \"", url, "\""));
+    return ok;
+}
+
+void Application::setLauncher(Launcher launcher) {
+    state().launcher = std::move(launcher);
+}
+
+void Application::quit() {
+    state().quit = true;
+}
+bool Application::quitRequested() {
+    return state().quit;
+}
+void Application::resetQuit() {
+    state().quit = false;
+}
+
+int Application::screenWidth() {
+    return state().width;
+}
+int Application::screenHeight() {
+    return state().height;
+}
+void Application::setScreenSize(int width, int height) {
+    state().width = width > 0 ? width : 1;
+    state().height = height > 0 ? height : 1;
+}
+
+void Application::setKeepScreenAwake(bool awake) {
+    state().keepAwake = awake;
+    changed();
+}
+bool Application::keepScreenAwake() {
+    return state().keepAwake;
+}
+void Application::setCursorVisible(bool visible) {
+    state().cursorVisible = visible;
+    changed();
+}
+bool Application::cursorVisible() {
+    return state().cursorVisible;
+}
+void Application::setCursorLocked(bool locked) {
+    state().cursorLocked = locked;
+    changed();
+}
+bool Application::cursorLocked() {
+    return state().cursorLocked;
+}
+
+void Application::captureScreenshot(const std::string& file) {
+    state().screenshot = file;
+}
+std::string Application::takeScreenshotRequest() {
+    std::string f = std::move(state().screenshot);
+    state().screenshot.clear();
+    return f;
+}
+
+void Application::setBackendHook(std::function<void()> onChange) {
+    state().backendHook = std::move(onChange);
+}
+
+}  // namespace bd

@@ -1,0 +1,54 @@
+#pragma once
+// Application services: which platform this is, opening a link, quitting, the screen's size,
+// keeping the screen awake, the cursor, screenshots and the local time. The window backend
+// (when there is one) carries out cursor and screen-saver requests; headless they are kept as
+// state so tests can read them.
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "platform/app/LocalDateTime.h"
+
+namespace bd {
+
+enum class RuntimePlatform { LinuxPlayer, Android, IPhone, OSX, Editor };
+
+class Application {
+public:
+    // This desktop build is none of Android, iPhone or macOS.
+    static RuntimePlatform platform() { return RuntimePlatform::LinuxPlayer; }
+    static bool isMobile() { return false; }
+
+    // Opens a link with the desktop's opener, passing it as one argument (never a shell
+    // command). Only http, https and market links are opened. False when refused or failed.
+    static bool openUrl(const std::string& url);
+    // Replaces the program that opens links (tests record the argument vector instead).
+    using Launcher = std::function<bool(const std::vector<std::string>& argv)>;
+    static void setLauncher(Launcher launcher);
+
+    static void quit();
+    static bool quitRequested();
+    static void resetQuit();
+
+    static int screenWidth();
+    static int screenHeight();
+    static void setScreenSize(int width, int height);  // the window (or the offscreen target)
+
+    static void setKeepScreenAwake(bool awake);
+    static bool keepScreenAwake();
+    static void setCursorVisible(bool visible);
+    static bool cursorVisible();
+    static void setCursorLocked(bool locked);
+    static bool cursorLocked();
+
+    // A PNG of the next drawn frame, written by the renderer after drawing.
+    static void captureScreenshot(const std::string& file);
+    static std::string takeScreenshotRequest();  // the pending file, cleared; empty if none
+
+    static LocalDateTime localNow() { return LocalDateTime::now(); }
+
+    // Called when cursor or screen-saver settings change, so a window can apply them.
+    static void setBackendHook(std::function<void()> onChange);
+};
+
+}  // namespace bd

@@ -1,0 +1,171 @@
+#include "platform/app/CommandLine.h"
+
+#include <charconv>
+#include <cmath>
+#include <functional>
+
+namespace bd {
+
+namespace {
+
+struct OptionSpec {
+    const char* name;
+    const char* value;  // nullptr for a switch
+    const char* help;
+    std::function<std::string(Options&, const std::string&)> apply;  // error text or empty
+};
+
+std::string toInt(const std::string& text, int& out, int min) {
+    int v = 0;
+    auto [p, ec] = std::from_chars(text.data(), text.data() + text.size(), v);
+    if (ec != std::errc() || p != text.data() + text.size() || v < min) {
+        return "expects a whole number of at least " + std::to_string(min) + ", got \"" + text +
+               "\"";
+    }
+    out = v;
+    return {};
+}
+
+std::string toSeconds(const std::string& text, double& out) {
+    try {
+        std::size_t used = 0;
+        double v = std::stod(text, &used);
+        if (used != text.size() || !std::isfinite(v) || v < 0) throw 1;
+        out = v;
+        return {};
+    } catch (...) {
+        return "expects a number of seconds, got \"" + text + "\"";
+    }
+}
+
+const std::vector<OptionSpec>& specs() {
+    static const std::vector<OptionSpec> s = {
+        {"--headless", nullptr, "no window, no audio device",
+         [](Options& o, const std::string&) {
+             o.headless = true;
+             return std::string();
+         }},
+        {"--scene", "NAME", "start in that scene instead of the start-up scene",
+         [](Options& o, const std::string& v) {
+             o.scene = v;
+             return std::string();
+         }},
+        {"--level", "N", "start in the scene that plays level N, with level N current",
+         [](Options& o, const std::string& v) { return toInt(v, o.level, 1); }},
+        {"--bus", "I", "bus I selected for this run",
+         [](Options& o, const std::string& v) { return toInt(v, o.bus, 0); }},
+        {"--data-dir", "DIR", "where the save store lives",
+         [](Options& o, const std::string& v) {
+             o.dataDir = v;
+             return std::string();
+         }},
+        {"--seed", "S", "random seed (runs with the same seed and input repeat)",
+         [](Options& o, const std::string& v) {
+             std::uint64_t s = 0;
+             auto [p, ec] = std::from_chars(v.data(), v.data() + v.size(), s);
+             if (ec != std::errc() || p != v.data() + v.size()) {
+                 return "expects a whole number, got \"" + v + "\"";
+             }
+             o.seed = s;
+             return std::string();
+         }},
+        {"--max-seconds", "S", "stop after S seconds of game time",
+         [](Options& o, const std::string& v) { return toSeconds(v, o.maxSeconds); }},
+        {"--input", "FILE", "play a timed input script",
+         [](Options& o, const std::string& v) {
+             o.inputFile = v;
+             return std::string();
+         }},
+        {"--autopilot", "park|stops", "a driver bot that plays the level through the controls",
+         [](Options& o, const std::string& v) {
+             if (v != "park" && v != "stops") return "expects park or stops, got \"" + v + "\"";
+             o.autopilot = v;
+             return std::string();
+         }},
+        {"--screenshot", "FILE", "write a PNG of the screen at the game time given by --at",
+         [](Options& o, const std::string& v) {
+             o.screenshot = v;
+             return std::string();
+         }},
+        {"--at", "S", "game time of the screenshot",
+         [](Options& o, const std::string& v) { return toSeconds(v, o.screenshotAt); }},
+        {"--report", nullptr, "print one JSON line at exit",
+         [](Options& o, const std::string&) {
+             o.report = true;
+             return std::string();
+         }},
+        {"--check-scene", "NAME|all", "load and check scenes, print every problem, exit 1 if any",
+         [](Options& o, const std::string& v) {
+             o.checkScene = v;
+             return std::string();
+         }},
+        {"--help", nullptr, "every option",
+         [](Options& o, const std::string&) {
+             o.help = true;
+             return std::string();
+         }},
+    };
+    return s;
+}
+
+}  // namespace
+
+ParsedCommandLine CommandLine::parse(const std::vector<std::string>& args) {
+    ParsedCommandLine r;
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        std::string arg = args[i];
+        std::string value;
+        bool inlineValue = false;
+        if (std::size_t eq = arg.find('='); arg.rfind("--", 0) == 0 && eq != std::string::npos) {
+            value = arg.substr(eq + 1);
+            arg = arg.substr(0, eq);
+            inlineValue = true;
+        }
+        const OptionSpec* spec = nullptr;
+        for (const OptionSpec& s : specs()) {
+            if (arg == s.name) spec = &s;
+        }
+        if (!spec) {
+            r.error = "unknown option \"" + args[i] + "\" (see --help)";
+            return r;
+        }
+        if (spec->value && !inlineValue) {
+            if (i + 1 >= args.size()) {
+                r.error =
+                    std::string(spec->name) + " needs a value: " + spec->name + " " + spec->value;
+                return r;
+            }
+            value = args[++i];
+        } else if (!spec->value && inlineValue) {
+            r.error = std::string(spec->name) + " takes no value";
+            return r;
+        }
+        if (std::string e = spec->apply(r.options, value); !e.empty()) {
+            r.error = std::string(spec->name) + " " + e;
+            return r;
+        }
+    }
+    const Options& o = r.options;
+    if (!o.screenshot.empty() && o.screenshotAt < 0) {
+        r.error = "--screenshot needs --at S (the game time of the picture)";
+    } else if (o.screenshot.empty() && o.screenshotAt >= 0) {
+        r.error = "--at needs --screenshot FILE";
+    } else if (!o.scene.empty() && o.level > 0) {
+        r.error = "--scene and --level both choose the first scene; give one of them";
+    }
+    return r;
+}
+
+std::string CommandLine::usage() {
+    std::string u =
+        "usage: busdriver [options]\n"
+        "Drive a city bus. Without options the game opens a window at the start-up scene.\n\n";
+    for (const OptionSpec& s : specs()) {
+        std::string left = std::string("  ") + s.name + (s.value ? std::string(" ") + s.value : "");
+        if (left.size() < 30) left.resize(30, ' ');
+        u += left + " " + s.help + "\n";
+    }
+    return u;
+}
+
+}  // namespace bd
