@@ -1,0 +1,24 @@
+#pragma once
+// The seam between the renderer and the graphics API. The null backend draws nothing (a
+// headless run); the OpenGL one is made by a Window or an OffscreenContext.
+#include <memory>
+
+#include "platform/core/Texture.h"
+
+namespace bd {
+
+struct FramePlan;
+
+class RenderBackend {
+public:
+    virtual ~RenderBackend() = default;
+    virtual bool drawsPixels() const = 0;
+    virtual void execute(const FramePlan& plan) = 0;
+    // The pixels of the last frame drawn to the screen (top row first); false when there are
+    // none.
+    virtual bool readScreen(Image& out) = 0;
+};
+
+std::unique_ptr<RenderBackend> makeNullBackend();
+
+}  // namespace bd

@@ -1,0 +1,339 @@
+#include "platform/render/RenderWorld.h"
+
+#include <algorithm>
+#include <cmath>
+#include <glm/gtc/matrix_transform.hpp>
+
+#include "platform/core/Log.h"
+#include "platform/render/Camera.h"
+#include "platform/render/Frustum.h"
+#include "platform/render/Light.h"
+#include "platform/render/MeshRenderer.h"
+#include "platform/render/ParticleEffect.h"
+#include "platform/render/RenderSettings.h"
+#include "platform/render/UiBatcher.h"
+
+namespace bd {
+
+namespace {
+
+template <class T>
+void addOnce(std::vector<T*>& list, T* item) {
+    if (std::find(list.begin(), list.end(), item) == list.end()) list.push_back(item);
+}
+
+template <class T>
+void removeItem(std::vector<T*>& list, T* item) {
+    list.erase(std::remove(list.begin(), list.end(), item), list.end());
+}
+
+Vec3 rgb(const Color& c) {
+    return {c.r, c.g, c.b};
+}
+
+std::uint8_t toByte(float v) {
+    return static_cast<std::uint8_t>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f));
+}
+
+bool inMask(int mask, int layer) {
+    return layer >= 0 && layer < 32 && (static_cast<std::uint32_t>(mask) >> layer) & 1u;
+}
+
+const RenderSettings& defaultSettings() {
+    // A component made outside any object, only ever read for its default values; it is
+    // never freed, so it outlives every world.
+    struct Defaults : RenderSettings {};
+    static const Defaults* d = new Defaults;
+    return *d;
+}
+
+}  // namespace
+
+RenderWorld::RenderWorld(World& world) : world_(&world), backend_(makeNullBackend()) {}
+
+RenderWorld::~RenderWorld() = default;
+
+void RenderWorld::addRenderer(MeshRenderer* r) {
+    addOnce(renderers_, r);
+    if (r->isStatic) batcher_.add(r);
+}
+
+void RenderWorld::removeRenderer(MeshRenderer* r) {
+    removeItem(renderers_, r);
+    batcher_.remove(r);
+}
+
+void RenderWorld::addCamera(Camera* c) {
+    addOnce(cameras_, c);
+}
+void RenderWorld::removeCamera(Camera* c) {
+    removeItem(cameras_, c);
+}
+void RenderWorld::addLight(Light* l) {
+    addOnce(lights_, l);
+}
+void RenderWorld::removeLight(Light* l) {
+    removeItem(lights_, l);
+}
+void RenderWorld::addParticles(ParticleEffect* p) {
+    addOnce(particles_, p);
+}
+void RenderWorld::removeParticles(ParticleEffect* p) {
+    removeItem(particles_, p);
+}
+void RenderWorld::addSettings(RenderSettings* s) {
+    addOnce(settings_, s);
+}
+void RenderWorld::removeSettings(RenderSettings* s) {
+    removeItem(settings_, s);
+}
+
+Camera* RenderWorld::mainCamera() const {
+    for (Camera* c : cameras_) {
+        if (c->gameObject().tag == "MainCamera") return c;
+    }
+    for (Camera* c : cameras_) {
+        if (!c->targetTexture) return c;
+    }
+    return nullptr;
+}
+
+void RenderWorld::setBackend(std::unique_ptr<RenderBackend> backend) {
+    backend_ = backend ? std::move(backend) : makeNullBackend();
+}
+
+bool RenderWorld::readScreen(Image& out) {
+    return backend_->readScreen(out);
+}
+
+void RenderWorld::onSceneCleared(World&) {
+    MaterialLibrary::clear();
+}
+
+void RenderWorld::drawFrame(int width, int height, const UiDrawList* ui) {
+    plan_ = FramePlan{};
+    stats_ = RenderStats{};
+    if (width <= 0 || height <= 0) return;
+
+    // A static flag switched by code after the renderer was enabled takes effect here.
+    for (MeshRenderer* r : renderers_) {
+        if (r->isStatic) {
+            batcher_.add(r);
+        } else if (r->isBatched()) {
+            batcher_.remove(r);
+        }
+    }
+    batcher_.update();
+
+    const RenderSettings& env = settings_.empty() ? defaultSettings() : *settings_.front();
+    plan_.width = width;
+    plan_.height = height;
+    plan_.screenClear = env.skyColor;
+    plan_.ambient = rgb(env.ambientColor);
+    plan_.fogColor = rgb(env.fogColor);
+    plan_.fogStart = env.fogStart;
+    plan_.fogEnd = std::max(env.fogEnd, env.fogStart + 0.01f);
+    plan_.readBackTargets = readBackRenderTargets;
+
+    const Light* light = sun();
+    if (light) {
+        Vec3 d = normalized(light->direction());
+        plan_.toSun = magnitude(d) > 0 ? -d : Vec3(0, 1, 0);
+        plan_.sunColor = rgb(light->color) * std::max(light->intensity, 0.0f);
+    } else {
+        plan_.sunColor = Vec3(0);
+    }
+
+    std::vector<Camera*> targets, screens;
+    for (Camera* c : cameras_) {
+        if (c->targetTexture) {
+            if (c->targetTexture->width() > 0 && c->targetTexture->height() > 0) {
+                targets.push_back(c);
+            }
+        } else {
+            screens.push_back(c);
+        }
+    }
+    auto byDepth = [](const Camera* a, const Camera* b) { return a->depth < b->depth; };
+    std::stable_sort(targets.begin(), targets.end(), byDepth);
+    std::stable_sort(screens.begin(), screens.end(), byDepth);
+
+    const Camera* anchor = mainCamera();
+    if (!anchor && !screens.empty()) anchor = screens.front();
+    if (!anchor && !targets.empty()) anchor = targets.front();
+    if (light && light->shadows && anchor) planShadows(light, anchor);
+
+    for (Camera* c : targets) planView(*c, c->targetTexture->width(), c->targetTexture->height());
+    for (Camera* c : screens) planView(*c, width, height);
+    if (ui) appendUi(*ui, plan_);
+
+    for (const ViewPlan& v : plan_.views) {
+        stats_.sceneDraws += static_cast<int>(v.items.size());
+        stats_.particles += static_cast<int>(v.particles.size() / 4);
+        for (const DrawItem& d : v.items) stats_.triangles += d.mesh->triangleCount();
+        stats_.triangles += v.particles.size() / 2;
+    }
+    if (plan_.shadow.enabled) {
+        stats_.shadowCasters = static_cast<int>(plan_.shadow.casters.size());
+        for (const DrawItem& d : plan_.shadow.casters) stats_.triangles += d.mesh->triangleCount();
+    }
+    stats_.uiBatches = static_cast<int>(plan_.uiBatches.size());
+    stats_.triangles += plan_.uiIndices.size() / 3;
+    stats_.staticBatches = static_cast<int>(batcher_.batches().size());
+    stats_.drawCalls = plan_.drawCalls();
+
+    backend_->execute(plan_);
+}
+
+void RenderWorld::planShadows(const Light* light, const Camera* anchor) {
+    ShadowPlan& s = plan_.shadow;
+    const Vec3 toLight = plan_.toSun;
+    const float radius = std::max(light->shadowDistance, 1.0f) * 0.5f;
+    const GameObject& cam = anchor->gameObject();
+    const Vec3 center = cam.position() + normalized(cam.forward()) * radius;
+    // Reach far toward the sun so tall casters outside the view still throw their shadow in.
+    const float back = radius + 200.0f;
+    Vec3 up = std::abs(toLight.y) > 0.99f ? Vec3(0, 0, 1) : Vec3(0, 1, 0);
+    Mat4 view = glm::lookAt(center + toLight * back, center, up);
+    Mat4 proj = glm::ortho(-radius, radius, -radius, radius, 0.1f, back + radius);
+    s.size = std::clamp(shadowMapSize, 64, 8192);
+    // Snap the map to whole texels so shadow edges do not crawl as the camera moves.
+    Vec4 origin = proj * view * Vec4(0, 0, 0, 1);
+    Vec2 texel = Vec2(origin) * (float(s.size) * 0.5f);
+    Vec2 offset = (glm::round(texel) - texel) * (2.0f / float(s.size));
+    proj[3][0] += offset.x;
+    proj[3][1] += offset.y;
+    s.lightViewProjection = proj * view;
+    s.strength = std::clamp(light->shadowStrength, 0.0f, 1.0f);
+    s.enabled = true;
+
+    Frustum volume(s.lightViewProjection);
+    for (const StaticBatch& b : batcher_.batches()) {
+        if (!b.castShadows || !volume.intersects(b.bounds)) continue;
+        DrawItem d;
+        d.mesh = b.mesh;
+        s.casters.push_back(std::move(d));
+    }
+    for (MeshRenderer* r : renderers_) {
+        if (r->isBatched() || !r->castShadows) continue;
+        r->forEachPiece([&](const MeshRenderer::Piece& p) {
+            if (p.material->transparent) return;
+            if (!volume.intersects(p.mesh->bounds().transformed(p.localToWorld))) return;
+            DrawItem d;
+            d.mesh = p.mesh;
+            d.model = p.localToWorld;
+            s.casters.push_back(std::move(d));
+        });
+    }
+}
+
+void RenderWorld::planView(const Camera& cam, int targetWidth, int targetHeight) {
+    ViewPlan v;
+    v.target = cam.targetTexture;
+    Vec4 rect = glm::clamp(cam.rect, Vec4(0), Vec4(1));
+    v.x = static_cast<int>(std::lround(rect.x * targetWidth));
+    v.y = static_cast<int>(std::lround(rect.y * targetHeight));
+    v.width = std::min(static_cast<int>(std::lround(rect.z * targetWidth)), targetWidth - v.x);
+    v.height = std::min(static_cast<int>(std::lround(rect.w * targetHeight)), targetHeight - v.y);
+    if (v.width <= 0 || v.height <= 0) return;
+
+    const RenderSettings& env = settings_.empty() ? defaultSettings() : *settings_.front();
+    v.view = cam.viewMatrix();
+    v.projection = cam.projectionMatrix(float(v.width) / float(v.height));
+    v.cameraPosition = cam.gameObject().position();
+    v.clearColor = cam.clearFlags != CameraClear::DepthOnly;
+    v.clear = cam.clearFlags == CameraClear::SolidColor ? cam.clearColor : env.skyColor;
+    // Fog belongs to views across the land; an overhead map stays clear.
+    v.fog = env.fog && !cam.orthographic;
+
+    const Frustum frustum(v.projection * v.view);
+    const Vec3 eye = v.cameraPosition;
+    const Vec3 fwd = normalized(cam.gameObject().forward());
+    const bool alongView = cam.sortsByDepth();
+    auto sortDistance = [&](const Vec3& p) {
+        return alongView ? glm::dot(p - eye, fwd) : glm::length(p - eye);
+    };
+
+    struct Keyed {
+        int queue;
+        float distance;
+        DrawItem item;
+    };
+    std::vector<Keyed> keyed;
+    for (const StaticBatch& b : batcher_.batches()) {
+        if (!inMask(cam.cullingMask, b.layer) || !frustum.intersects(b.bounds)) continue;
+        DrawItem d;
+        d.mesh = b.mesh;
+        d.texture = b.texture;
+        d.receiveShadows = b.receiveShadows;
+        keyed.push_back({Material::kOpaqueQueue, sortDistance(b.bounds.center), std::move(d)});
+    }
+    for (MeshRenderer* r : renderers_) {
+        if (r->isBatched() || !inMask(cam.cullingMask, r->gameObject().layer)) continue;
+        r->forEachPiece([&](const MeshRenderer::Piece& p) {
+            Bounds b = p.mesh->bounds().transformed(p.localToWorld);
+            if (!frustum.intersects(b)) return;
+            const Material& m = *p.material;
+            DrawItem d;
+            d.mesh = p.mesh;
+            d.model = p.localToWorld;
+            d.baseColor = m.baseColor;
+            d.emission = m.emission ? rgb(m.emissionColor) : Vec3(0);
+            d.texture = m.texture;
+            d.transparent = m.transparent;
+            d.receiveShadows = r->receiveShadows;
+            keyed.push_back({m.queue(), sortDistance(b.center), std::move(d)});
+        });
+    }
+    // Opaque queues near to far (hidden pixels are then skipped early), transparent ones far
+    // to near so blending composes.
+    std::stable_sort(keyed.begin(), keyed.end(), [](const Keyed& a, const Keyed& b) {
+        if (a.queue != b.queue) return a.queue < b.queue;
+        bool blended = a.item.transparent || a.queue >= 2500;
+        return blended ? a.distance > b.distance : a.distance < b.distance;
+    });
+    v.items.reserve(keyed.size());
+    for (Keyed& k : keyed) v.items.push_back(std::move(k.item));
+
+    // Particles: camera-facing squares, far to near.
+    const Quat rot = cam.gameObject().rotation();
+    const Vec3 right = rot * vec3::right, up = rot * vec3::up;
+    struct Puff {
+        float distance;
+        Vec3 position;
+        float size;
+        std::uint8_t color[4];
+    };
+    std::vector<Puff> puffs;
+    for (const ParticleEffect* e : particles_) {
+        if (!inMask(cam.cullingMask, e->gameObject().layer)) continue;
+        for (const ParticleEffect::Particle& p : e->particles()) {
+            float t = std::clamp(p.age / p.life, 0.0f, 1.0f);
+            float size = lerp(e->size, e->endSize, t);
+            Bounds b{p.position, Vec3(size * 0.5f)};
+            if (!frustum.intersects(b)) continue;
+            float alpha = e->color.a * (1.0f - t) * std::min(1.0f, t * 10.0f + 0.2f);
+            puffs.push_back(
+                {sortDistance(p.position),
+                 p.position,
+                 size,
+                 {toByte(e->color.r), toByte(e->color.g), toByte(e->color.b), toByte(alpha)}});
+        }
+    }
+    std::stable_sort(puffs.begin(), puffs.end(),
+                     [](const Puff& a, const Puff& b) { return a.distance > b.distance; });
+    v.particles.reserve(puffs.size() * 4);
+    for (const Puff& p : puffs) {
+        Vec3 r = right * (p.size * 0.5f), u = up * (p.size * 0.5f);
+        const Vec3 corners[4] = {p.position - r - u, p.position + r - u, p.position + r + u,
+                                 p.position - r + u};
+        const Vec2 uvs[4] = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
+        for (int i = 0; i < 4; ++i) {
+            ParticleVertex pv{corners[i], uvs[i], {p.color[0], p.color[1], p.color[2], p.color[3]}};
+            v.particles.push_back(pv);
+        }
+    }
+    plan_.views.push_back(std::move(v));
+}
+
+}  // namespace bd

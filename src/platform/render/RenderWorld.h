@@ -1,0 +1,95 @@
+#pragma once
+// The drawing side of a world: every enabled renderer, camera, light, particle effect and
+// render setting registers here, and `drawFrame` turns them, plus the UI's draw list, into
+// one frame. Without a backend (a headless run) the frame is still planned — culling,
+// batching and counting happen — but nothing is drawn.
+//
+//   world.service<RenderWorld>().setBackend(offscreen.createBackend());
+//   world.service<RenderWorld>().drawFrame(1280, 720, &uiDrawList);
+#include <memory>
+#include <vector>
+
+#include "platform/core/World.h"
+#include "platform/render/FramePlan.h"
+#include "platform/render/RenderBackend.h"
+#include "platform/render/StaticBatcher.h"
+
+namespace bd {
+
+class Camera;
+class Light;
+class MeshRenderer;
+class ParticleEffect;
+class RenderSettings;
+class UiDrawList;
+
+struct RenderStats {
+    int drawCalls = 0;      // everything the frame issued
+    int shadowCasters = 0;  // draws into the shadow map
+    int sceneDraws = 0;     // meshes drawn by the cameras
+    int uiBatches = 0;
+    int particles = 0;
+    int staticBatches = 0;  // merged static meshes that exist
+    std::size_t triangles = 0;
+};
+
+class RenderWorld : public WorldService {
+public:
+    explicit RenderWorld(World& world);
+    ~RenderWorld() override;
+
+    // Registration, called by the components as they are enabled and disabled.
+    void addRenderer(MeshRenderer* r);
+    void removeRenderer(MeshRenderer* r);
+    void addCamera(Camera* c);
+    void removeCamera(Camera* c);
+    void addLight(Light* l);
+    void removeLight(Light* l);
+    void addParticles(ParticleEffect* p);
+    void removeParticles(ParticleEffect* p);
+    void addSettings(RenderSettings* s);
+    void removeSettings(RenderSettings* s);
+
+    const std::vector<Camera*>& cameras() const { return cameras_; }
+    const std::vector<MeshRenderer*>& renderers() const { return renderers_; }
+    Camera* mainCamera() const;
+    Light* sun() const { return lights_.empty() ? nullptr : lights_.front(); }
+
+    // The null backend is in place until one is given; null puts it back.
+    void setBackend(std::unique_ptr<RenderBackend> backend);
+    bool drawsPixels() const { return backend_->drawsPixels(); }
+
+    // Draws every camera, then the UI on top, for a screen of that many pixels. A zero size
+    // (a minimised window) draws nothing.
+    void drawFrame(int width, int height, const UiDrawList* ui = nullptr);
+    // The last frame's screen pixels, top row first.
+    bool readScreen(Image& out);
+
+    const RenderStats& stats() const { return stats_; }
+    const FramePlan& lastPlan() const { return plan_; }
+    const StaticBatcher& staticBatcher() const { return batcher_; }
+
+    // Copy what render-texture cameras draw back into their textures' images (for checks and
+    // screenshots; the UI draws the GPU copy either way).
+    bool readBackRenderTargets = false;
+    int shadowMapSize = 1024;
+
+    void onSceneCleared(World&) override;
+
+private:
+    void planShadows(const Light* light, const Camera* anchor);
+    void planView(const Camera& cam, int targetWidth, int targetHeight);
+
+    World* world_;
+    std::unique_ptr<RenderBackend> backend_;
+    std::vector<MeshRenderer*> renderers_;
+    std::vector<Camera*> cameras_;
+    std::vector<Light*> lights_;
+    std::vector<ParticleEffect*> particles_;
+    std::vector<RenderSettings*> settings_;
+    StaticBatcher batcher_;
+    FramePlan plan_;
+    RenderStats stats_;
+};
+
+}  // namespace bd

@@ -1,0 +1,170 @@
+#include "platform/render/StaticBatcher.h"
+
+#include <cmath>
+
+#include "platform/core/GameObject.h"
+#include "platform/render/MeshRenderer.h"
+
+namespace bd {
+
+namespace {
+
+std::uint8_t toByte(float v) {
+    return static_cast<std::uint8_t>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f));
+}
+
+// A sum of the placement counters up the parent chain: it grows whenever this object or any
+// ancestor moves or is re-parented.
+std::uint64_t placementStamp(const GameObject& o) {
+    std::uint64_t s = 0;
+    for (const GameObject* p = &o; p; p = p->parent()) s += p->placementVersion() + 1;
+    return s;
+}
+
+}  // namespace
+
+void StaticBatcher::add(MeshRenderer* r) {
+    if (index_.count(r)) return;
+    index_[r] = entries_.size();
+    Entry e;
+    e.renderer = r;
+    entries_.push_back(std::move(e));
+    refresh(entries_.back());
+    if (entries_.back().placed) dirty_.insert(entries_.back().cell);
+}
+
+void StaticBatcher::remove(MeshRenderer* r) {
+    auto it = index_.find(r);
+    if (it == index_.end()) return;
+    std::size_t i = it->second;
+    if (entries_[i].placed) dirty_.insert(entries_[i].cell);
+    r->batched_ = false;
+    index_.erase(it);
+    if (i + 1 != entries_.size()) {
+        entries_[i] = std::move(entries_.back());
+        index_[entries_[i].renderer] = i;
+    }
+    entries_.pop_back();
+}
+
+bool StaticBatcher::refresh(Entry& e) {
+    MeshRenderer& r = *e.renderer;
+    std::uint64_t placement = placementStamp(r.gameObject());
+    std::vector<PartLook> looks;
+    bool anyTransparent = false;
+    for (const ModelPart& p : r.effectiveParts()) {
+        const Material* m = p.material ? p.material.get() : r.material.get();
+        if (!m) continue;
+        looks.push_back({m->baseColor, m->emission, m->emissionColor, m->texture.get(),
+                         m->transparent || m->queue() >= Material::kTransparentQueue});
+        anyTransparent = anyTransparent || looks.back().transparent;
+    }
+    bool changed = !e.placed || placement != e.placement || r.shapeVersion() != e.shape ||
+                   looks != e.looks || r.gameObject().layer != e.layer ||
+                   r.castShadows != e.castShadows || r.receiveShadows != e.receiveShadows;
+    if (!changed) return false;
+    if (e.placed) dirty_.insert(e.cell);
+    e.placement = placement;
+    e.shape = r.shapeVersion();
+    e.looks = std::move(looks);
+    e.layer = r.gameObject().layer;
+    e.castShadows = r.castShadows;
+    e.receiveShadows = r.receiveShadows;
+    // A renderer with transparent parts is drawn on its own, sorted with the other
+    // transparent surfaces.
+    r.batched_ = !anyTransparent;
+    Vec3 c = r.bounds().center;
+    e.cell = {static_cast<int>(std::floor(c.x / kCellSize)),
+              static_cast<int>(std::floor(c.z / kCellSize))};
+    e.placed = true;
+    dirty_.insert(e.cell);
+    return true;
+}
+
+void StaticBatcher::update() {
+    for (Entry& e : entries_) refresh(e);
+    if (dirty_.empty()) return;
+    rebuild(dirty_);
+    dirty_.clear();
+    batches_.clear();
+    for (const auto& [cell, list] : cells_) {
+        batches_.insert(batches_.end(), list.begin(), list.end());
+    }
+}
+
+void StaticBatcher::rebuild(const std::set<Cell>& cells) {
+    using Key = std::tuple<int, const Texture*, bool, bool>;
+    struct Building {
+        StaticBatch batch;
+        bool any = false;
+    };
+    std::map<Cell, std::map<Key, Building>> built;
+    for (const Cell& c : cells) built[c];
+
+    for (const Entry& e : entries_) {
+        if (!e.placed || !e.renderer->batched_) continue;
+        auto cellIt = built.find(e.cell);
+        if (cellIt == built.end()) continue;
+        const MeshRenderer& r = *e.renderer;
+        r.forEachPiece([&](const MeshRenderer::Piece& piece) {
+            const Material& m = *piece.material;
+            Key key{e.layer, m.texture.get(), e.castShadows, e.receiveShadows};
+            Building& b = cellIt->second[key];
+            if (!b.batch.mesh) {
+                b.batch.mesh = std::make_shared<Mesh>();
+                b.batch.texture = m.texture;
+                b.batch.layer = e.layer;
+                b.batch.castShadows = e.castShadows;
+                b.batch.receiveShadows = e.receiveShadows;
+            }
+            Mesh& out = *b.batch.mesh;
+            const Mat4& w = piece.localToWorld;
+            glm::mat3 nm = glm::transpose(glm::inverse(glm::mat3(w)));
+            std::uint8_t col[4] = {toByte(m.baseColor.r), toByte(m.baseColor.g),
+                                   toByte(m.baseColor.b), toByte(m.baseColor.a)};
+            std::uint8_t em[4] = {0, 0, 0, 0};
+            if (m.emission) {
+                em[0] = toByte(m.emissionColor.r);
+                em[1] = toByte(m.emissionColor.g);
+                em[2] = toByte(m.emissionColor.b);
+            }
+            // A mirrored placement turns the triangles inside out; swap their order back.
+            bool mirrored = glm::determinant(glm::mat3(w)) < 0;
+            auto base = static_cast<std::uint32_t>(out.vertices.size());
+            for (const Vertex& v : piece.mesh->vertices) {
+                Vertex t = v;
+                t.position = Vec3(w * Vec4(v.position, 1));
+                Vec3 n = nm * v.normal;
+                float len = glm::length(n);
+                t.normal = len > 1e-12f ? n / len : Vec3(0, 1, 0);
+                std::copy(col, col + 4, t.color);
+                std::copy(em, em + 4, t.emission);
+                out.vertices.push_back(t);
+            }
+            const auto& idx = piece.mesh->indices;
+            for (std::size_t i = 0; i + 2 < idx.size(); i += 3) {
+                out.indices.push_back(base + idx[i]);
+                out.indices.push_back(base + idx[mirrored ? i + 2 : i + 1]);
+                out.indices.push_back(base + idx[mirrored ? i + 1 : i + 2]);
+            }
+        });
+    }
+
+    for (auto& [cell, byKey] : built) {
+        std::vector<StaticBatch> list;
+        for (auto& [key, b] : byKey) {
+            if (!b.batch.mesh || b.batch.mesh->indices.empty()) continue;
+            b.batch.mesh->markChanged();
+            b.batch.bounds = b.batch.mesh->bounds();
+            list.push_back(std::move(b.batch));
+        }
+        if (list.empty()) {
+            cells_.erase(cell);
+        } else {
+            cells_[cell] = std::move(list);
+        }
+        ++rebuilds_;
+    }
+}
+
+}  // namespace bd
