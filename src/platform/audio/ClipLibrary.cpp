@@ -1,0 +1,238 @@
+#include "platform/audio/ClipLibrary.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <functional>
+
+#include "platform/core/Log.h"
+
+namespace bd {
+
+namespace {
+
+constexpr float kTwoPi = 6.28318530718f;
+
+// A small fixed noise source, so every run synthesises the same sounds.
+struct Noise {
+    std::uint32_t state = 0x12345678u;
+    float next() {
+        state = state * 1664525u + 1013904223u;
+        return float(state >> 8) / float(1u << 23) - 1.0f;
+    }
+};
+
+using Voice = std::function<float(float t, float length)>;
+
+std::shared_ptr<AudioClip> synth(const char* name, float seconds, const Voice& f,
+                                 float gain = 0.8f) {
+    std::size_t n = std::size_t(seconds * ClipLibrary::kRate);
+    std::vector<float> s(n);
+    float peak = 1e-6f;
+    for (std::size_t i = 0; i < n; ++i) {
+        s[i] = f(float(i) / ClipLibrary::kRate, seconds);
+        peak = std::max(peak, std::fabs(s[i]));
+    }
+    // Every clip is normalised, then set to its level.
+    for (float& x : s) x = x / peak * gain;
+    return std::make_shared<AudioClip>(name, 1, ClipLibrary::kRate, std::move(s));
+}
+
+void fadeEdges(std::vector<float>& s, std::size_t frames) {
+    frames = std::min(frames, s.size() / 2);
+    for (std::size_t i = 0; i < frames; ++i) {
+        float g = float(i) / float(frames);
+        s[i] *= g;
+        s[s.size() - 1 - i] *= g;
+    }
+}
+
+// Short fades at both ends, so no clip starts or ends with a click (the engine loop excepted).
+std::shared_ptr<AudioClip> withFades(std::shared_ptr<AudioClip> c) {
+    std::vector<float> s = c->samples();
+    fadeEdges(s, ClipLibrary::kRate / 200);
+    return std::make_shared<AudioClip>(c->name(), 1, c->sampleRate(), std::move(s));
+}
+
+float env(float t, float attack, float decay) {
+    return t < attack ? t / attack : std::exp(-(t - attack) / decay);
+}
+float square(float phase) {
+    return std::fmod(phase, 1.0f) < 0.5f ? 1.0f : -1.0f;
+}
+float saw(float phase) {
+    return 2.0f * std::fmod(phase, 1.0f) - 1.0f;
+}
+
+}  // namespace
+
+ClipLibrary::ClipLibrary() {
+    // The engine: a diesel idle whose firing pulses repeat a whole number of times in the
+    // clip, so it loops seamlessly.
+    {
+        const float len = 1.0f;
+        const float fire = 30.0f;  // pulses per second
+        auto engine = synth("engine", len, [&](float t, float) {
+            float p = std::fmod(t * fire, 1.0f);
+            float pulse = std::exp(-p * 6.0f);
+            return pulse * (0.6f * std::sin(kTwoPi * 60.0f * t) + 0.4f * saw(t * 90.0f)) +
+                   0.15f * std::sin(kTwoPi * 30.0f * t);
+        });
+        clips_["engine"] = engine;
+    }
+    Noise noise;
+    std::vector<std::shared_ptr<AudioClip>> made;
+    made.push_back(synth(
+        "click", 0.05f,
+        [](float t, float) { return std::sin(kTwoPi * 1800.0f * t) * env(t, 0.001f, 0.008f); },
+        0.6f));
+    made.push_back(synth("coin", 0.45f, [](float t, float) {
+        float f = t < 0.08f ? 988.0f : 1319.0f;  // B5 then E6
+        return std::sin(kTwoPi * f * t) * env(t < 0.08f ? t : t - 0.08f, 0.002f, 0.12f);
+    }));
+    made.push_back(synth(
+        "hint", 0.6f,
+        [](float t, float) {
+            float f = 660.0f + 220.0f * std::floor(t / 0.2f);
+            return std::sin(kTwoPi * f * t) * env(std::fmod(t, 0.2f), 0.005f, 0.08f);
+        },
+        0.6f));
+    made.push_back(synth("horn", 0.8f, [](float t, float len) {
+        float e = std::min(1.0f, t / 0.02f) * std::min(1.0f, (len - t) / 0.05f);
+        return e * (saw(t * 311.0f) + saw(t * 370.0f)) * 0.5f;
+    }));
+    made.push_back(synth(
+        "crash", 1.2f,
+        [&](float t, float) {
+            return noise.next() * env(t, 0.002f, 0.25f) +
+                   0.5f * std::sin(kTwoPi * 55.0f * t) * env(t, 0.001f, 0.1f);
+        },
+        0.9f));
+    made.push_back(synth(
+        "knock", 0.15f,
+        [&](float t, float) {
+            return (std::sin(kTwoPi * 140.0f * t) + 0.3f * noise.next()) * env(t, 0.001f, 0.03f);
+        },
+        0.7f));
+    made.push_back(synth(
+        "door", 1.0f,
+        [&](float t, float) {
+            // A pneumatic hiss, then the thud of the leaf closing.
+            float hiss =
+                t < 0.7f ? noise.next() * 0.4f * std::min(1.0f, t / 0.05f) * (1 - t / 0.7f) : 0;
+            float thud = t > 0.7f ? std::sin(kTwoPi * 90.0f * t) * env(t - 0.7f, 0.002f, 0.06f) : 0;
+            return hiss + thud;
+        },
+        0.7f));
+    made.push_back(synth(
+        "police_radio", 1.5f,
+        [&](float t, float) {
+            // Band-limited chatter: a buzzing voice that starts and stops, over static.
+            float syllable = std::fmod(t, 0.18f) < 0.12f && t < 1.3f ? 1.0f : 0.0f;
+            float voice =
+                square(t * (180.0f + 40.0f * std::sin(kTwoPi * 3.0f * t))) * 0.5f * syllable;
+            return voice + 0.15f * noise.next();
+        },
+        0.6f));
+    made.push_back(synth(
+        "siren", 2.0f,
+        [](float t, float) {
+            // A wail sweeping 600..1200 Hz once a second; the phase is integrated for a clean
+            // sweep.
+            float phase = 900.0f * t - 300.0f / kTwoPi * std::cos(kTwoPi * t);
+            return std::sin(kTwoPi * phase);
+        },
+        0.7f));
+    made.push_back(synth(
+        "reverse_beep", 1.0f,
+        [](float t, float) {
+            return std::fmod(t, 1.0f) < 0.5f ? std::sin(kTwoPi * 1000.0f * t) : 0.0f;
+        },
+        0.5f));
+    made.push_back(synth(
+        "gear_shift", 0.25f,
+        [&](float t, float) {
+            return (0.6f * noise.next() + std::sin(kTwoPi * 220.0f * t)) * env(t, 0.001f, 0.04f) +
+                   (t > 0.1f ? 0.6f * std::sin(kTwoPi * 160.0f * t) * env(t - 0.1f, 0.001f, 0.03f)
+                             : 0);
+        },
+        0.7f));
+    made.push_back(synth(
+        "boost", 1.0f,
+        [&](float t, float len) {
+            float phase = 200.0f * t + 400.0f * t * t;  // rising whoosh
+            return (0.6f * saw(phase) + 0.4f * noise.next()) * std::sin(3.14159265f * t / len);
+        },
+        0.7f));
+    made.push_back(synth(
+        "suspension", 1.2f,
+        [&](float t, float len) {
+            float hiss = noise.next() * 0.5f;
+            float motor = saw(t * (80.0f + 40.0f * t / len)) * 0.5f;
+            return (hiss + motor) * std::sin(3.14159265f * t / len);
+        },
+        0.6f));
+    made.push_back(synth(
+        "anti_slip", 0.4f,
+        [](float t, float) {
+            // A rapid clatter of the brakes pulsing.
+            return square(t * 25.0f) * std::sin(kTwoPi * 300.0f * t) * env(t, 0.01f, 0.2f);
+        },
+        0.6f));
+    made.push_back(synth(
+        "murmur", 3.0f,
+        [&](float t, float) {
+            float babble = 0;
+            for (int k = 0; k < 4; ++k)
+                babble += std::sin(kTwoPi * (140.0f + 35.0f * k) * t +
+                                   2.0f * std::sin(kTwoPi * (1.3f + k) * t)) *
+                          (0.5f + 0.5f * std::sin(kTwoPi * (2.1f + 0.7f * k) * t));
+            return babble * 0.25f + 0.05f * noise.next();
+        },
+        0.5f));
+    made.push_back(synth(
+        "angry_crowd", 2.0f,
+        [&](float t, float) {
+            float shout = 0;
+            for (int k = 0; k < 5; ++k)
+                shout += saw(t * (220.0f + 45.0f * k) + 0.5f * std::sin(kTwoPi * (4.0f + k) * t)) *
+                         std::max(0.0f, std::sin(kTwoPi * (1.5f + 0.4f * k) * t));
+            return shout * 0.2f + 0.1f * noise.next();
+        },
+        0.7f));
+    made.push_back(synth(
+        "indicator_tick", 0.06f,
+        [&](float t, float) {
+            return (std::sin(kTwoPi * 2500.0f * t) + 0.5f * noise.next()) * env(t, 0.0005f, 0.006f);
+        },
+        0.6f));
+    for (auto& c : made) clips_[c->name()] = withFades(c);
+}
+
+ClipLibrary& ClipLibrary::shared() {
+    static ClipLibrary library;
+    return library;
+}
+
+std::shared_ptr<AudioClip> ClipLibrary::find(std::string_view name) const {
+    auto it = clips_.find(name);
+    return it == clips_.end() ? nullptr : it->second;
+}
+
+std::shared_ptr<AudioClip> ClipLibrary::get(std::string_view name) const {
+    auto c = find(name);
+    if (!c) Log::warning(Log::cat("Audio: no sound named \"", name, "\""));
+    return c;
+}
+
+std::vector<std::string> ClipLibrary::names() const {
+    std::vector<std::string> out;
+    for (const auto& [n, c] : clips_) out.push_back(n);
+    return out;
+}
+
+void ClipLibrary::add(std::shared_ptr<AudioClip> clip) {
+    if (clip) clips_[clip->name()] = std::move(clip);
+}
+
+}  // namespace bd

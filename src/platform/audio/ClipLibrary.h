@@ -1,0 +1,35 @@
+#pragma once
+// The game's sounds, synthesised at start-up so no sound files are needed. Each is short and
+// recognisable: "engine" (a loop), "click", "coin", "hint", "horn", "crash", "knock", "door",
+// "police_radio", "siren", "reverse_beep", "gear_shift", "boost", "suspension", "anti_slip",
+// "murmur", "angry_crowd", "indicator_tick".
+#include <map>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/audio/AudioClip.h"
+
+namespace bd {
+
+class ClipLibrary {
+public:
+    static constexpr int kRate = 22050;
+
+    ClipLibrary();
+    static ClipLibrary& shared();
+
+    // Null when there is no such clip.
+    std::shared_ptr<AudioClip> find(std::string_view name) const;
+    // As find, and logs an unknown name.
+    std::shared_ptr<AudioClip> get(std::string_view name) const;
+    std::vector<std::string> names() const;
+    // Adds or replaces a clip (a game may bring its own).
+    void add(std::shared_ptr<AudioClip> clip);
+
+private:
+    std::map<std::string, std::shared_ptr<AudioClip>, std::less<>> clips_;
+};
+
+}  // namespace bd

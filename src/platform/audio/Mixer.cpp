@@ -1,0 +1,143 @@
+#include "platform/audio/Mixer.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace bd {
+
+float Mixer::softLimit(float x) {
+    constexpr float kKnee = 0.7f;
+    float a = std::fabs(x);
+    if (!std::isfinite(a)) return 0;
+    if (a <= kKnee) return x;
+    float over = (a - kKnee) / (1 - kKnee);
+    float y = kKnee + (1 - kKnee) * std::tanh(over);
+    return std::copysign(y, x);
+}
+
+std::uint64_t Mixer::play(std::shared_ptr<const AudioClip> clip, const VoiceParams& params,
+                          std::uint64_t owner, bool oneShot) {
+    if (!clip || clip->frames() == 0) return 0;
+    std::lock_guard lock(mutex_);
+    Voice v{nextId_++, clip, params, owner, oneShot};
+    voices_.push_back(v);
+    if (log_.size() >= kLogLimit) log_.erase(log_.begin(), log_.begin() + kLogLimit / 4);
+    log_.push_back({clip->name(), double(framesMixed_) / lastRate_, oneShot, params.volume});
+    return v.id;
+}
+
+void Mixer::setParams(std::uint64_t voice, const VoiceParams& params) {
+    std::lock_guard lock(mutex_);
+    for (Voice& v : voices_)
+        if (v.id == voice) v.params = params;
+}
+
+void Mixer::stop(std::uint64_t voice) {
+    std::lock_guard lock(mutex_);
+    std::erase_if(voices_, [&](const Voice& v) { return v.id == voice; });
+}
+
+void Mixer::stopOwner(std::uint64_t owner) {
+    std::lock_guard lock(mutex_);
+    std::erase_if(voices_, [&](const Voice& v) { return v.owner == owner; });
+}
+
+bool Mixer::isPlaying(std::uint64_t voice) const {
+    std::lock_guard lock(mutex_);
+    return std::any_of(voices_.begin(), voices_.end(),
+                       [&](const Voice& v) { return v.id == voice; });
+}
+
+bool Mixer::ownerPlaying(std::uint64_t owner) const {
+    std::lock_guard lock(mutex_);
+    return std::any_of(voices_.begin(), voices_.end(),
+                       [&](const Voice& v) { return v.owner == owner; });
+}
+
+void Mixer::mix(float* out, std::size_t frames, int outputRate) {
+    std::lock_guard lock(mutex_);
+    outputRate = std::max(1, outputRate);
+    lastRate_ = outputRate;
+    std::fill(out, out + frames * 2, 0.0f);
+    for (Voice& v : voices_) {
+        const AudioClip& clip = *v.clip;
+        const double length = double(clip.frames());
+        const double step = std::max(0.0f, v.params.pitch) * clip.sampleRate() / double(outputRate);
+        const float gain = std::max(0.0f, v.params.volume);
+        for (std::size_t i = 0; i < frames; ++i) {
+            if (v.position >= length) {
+                if (!v.params.loop) break;
+                v.position = std::fmod(v.position, length);
+            }
+            std::size_t f0 = std::size_t(v.position);
+            std::size_t f1 = f0 + 1 < clip.frames() ? f0 + 1 : (v.params.loop ? 0 : f0);
+            float t = float(v.position - double(f0));
+            for (int ch = 0; ch < 2; ++ch) {
+                float s = clip.sample(f0, ch) + (clip.sample(f1, ch) - clip.sample(f0, ch)) * t;
+                out[i * 2 + ch] += s * gain;
+            }
+            v.position += step;
+        }
+    }
+    // A voice at pitch 0 holds still and keeps playing; the others end with their clip.
+    std::erase_if(voices_, [](const Voice& v) {
+        return !v.params.loop && v.position >= double(v.clip->frames());
+    });
+    for (std::size_t i = 0; i < frames * 2; ++i) {
+        out[i] = softLimit(out[i] * master_);
+        peak_ = std::max(peak_, std::fabs(out[i]));
+    }
+    framesMixed_ += frames;
+}
+
+void Mixer::advance(double seconds) {
+    if (!(seconds > 0)) return;
+    std::size_t frames = std::size_t(seconds * kSampleRate + 0.5);
+    scratch_.resize(1024 * 2);
+    while (frames > 0) {
+        std::size_t n = std::min<std::size_t>(frames, 1024);
+        mix(scratch_.data(), n, kSampleRate);
+        frames -= n;
+    }
+}
+
+double Mixer::time() const {
+    std::lock_guard lock(mutex_);
+    return double(framesMixed_) / lastRate_;
+}
+
+std::vector<StartedClip> Mixer::startedClips() const {
+    std::lock_guard lock(mutex_);
+    return log_;
+}
+
+void Mixer::clearLog() {
+    std::lock_guard lock(mutex_);
+    log_.clear();
+}
+
+std::vector<PlayingVoice> Mixer::playing() const {
+    std::lock_guard lock(mutex_);
+    std::vector<PlayingVoice> out;
+    for (const Voice& v : voices_)
+        out.push_back({v.id, v.clip->name(), v.owner, v.oneShot, v.params.loop, v.params.volume,
+                       v.params.pitch});
+    return out;
+}
+
+float Mixer::masterVolume() const {
+    std::lock_guard lock(mutex_);
+    return master_;
+}
+
+void Mixer::setMasterVolume(float v) {
+    std::lock_guard lock(mutex_);
+    master_ = std::clamp(v, 0.0f, 1.0f);
+}
+
+float Mixer::peak() const {
+    std::lock_guard lock(mutex_);
+    return peak_;
+}
+
+}  // namespace bd

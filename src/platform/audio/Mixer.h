@@ -1,0 +1,92 @@
+#pragma once
+// Mixes the playing voices into stereo output: each voice steps through its clip at its
+// pitch (linear interpolation), scaled by its volume, and the sum passes a soft limiter so
+// many loud sounds at once get quieter smoothly instead of clipping. The mixer keeps a log of
+// the clips it started, which is how a run without a sound card still shows what it played.
+// Thread-safe: the sound card's thread mixes while the game's thread starts and stops voices.
+#include <cstdint>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <vector>
+
+#include "platform/audio/AudioClip.h"
+
+namespace bd {
+
+struct VoiceParams {
+    float volume = 1;
+    float pitch = 1;
+    bool loop = false;
+};
+
+struct StartedClip {
+    std::string clip;
+    double time;  // mixer time at the start, seconds
+    bool oneShot;
+    float volume;
+};
+
+struct PlayingVoice {
+    std::uint64_t id;
+    std::string clip;
+    std::uint64_t owner;
+    bool oneShot;
+    bool loop;
+    float volume;
+    float pitch;
+};
+
+class Mixer {
+public:
+    static constexpr int kSampleRate = 44100;
+    static constexpr std::size_t kLogLimit = 4096;  // oldest entries go first
+
+    // Returns the voice id (0 when there is nothing to play).
+    std::uint64_t play(std::shared_ptr<const AudioClip> clip, const VoiceParams& params,
+                       std::uint64_t owner, bool oneShot);
+    void setParams(std::uint64_t voice, const VoiceParams& params);
+    void stop(std::uint64_t voice);
+    void stopOwner(std::uint64_t owner);  // every voice of a source
+    bool isPlaying(std::uint64_t voice) const;
+    bool ownerPlaying(std::uint64_t owner) const;
+
+    // Fills `frames` stereo frames (interleaved left, right) at the output rate.
+    void mix(float* out, std::size_t frames, int outputRate = kSampleRate);
+    // Mixes and drops `seconds` of sound: a run without a sound card advances this way.
+    void advance(double seconds);
+
+    double time() const;
+    std::vector<StartedClip> startedClips() const;
+    void clearLog();
+    std::vector<PlayingVoice> playing() const;
+    float masterVolume() const;
+    void setMasterVolume(float v);
+    // Largest absolute output sample so far (for checks).
+    float peak() const;
+
+    // The limiter's curve: identity up to the knee, then bending towards 1, never above.
+    static float softLimit(float x);
+
+private:
+    struct Voice {
+        std::uint64_t id;
+        std::shared_ptr<const AudioClip> clip;
+        VoiceParams params;
+        std::uint64_t owner;
+        bool oneShot;
+        double position = 0;  // in clip frames
+    };
+
+    mutable std::mutex mutex_;
+    std::vector<Voice> voices_;
+    std::vector<StartedClip> log_;
+    std::vector<float> scratch_;
+    std::uint64_t nextId_ = 1;
+    std::uint64_t framesMixed_ = 0;
+    int lastRate_ = kSampleRate;
+    float master_ = 1;
+    float peak_ = 0;
+};
+
+}  // namespace bd

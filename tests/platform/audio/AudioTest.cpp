@@ -1,0 +1,173 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "platform/audio/AudioSource.h"
+#include "platform/audio/AudioSystem.h"
+#include "platform/audio/ClipLibrary.h"
+#include "platform/core/World.h"
+
+namespace bd::test {
+namespace {
+
+std::vector<std::string> playingNames(const Mixer& m) {
+    std::vector<std::string> out;
+    for (const PlayingVoice& v : m.playing()) out.push_back(v.clip);
+    return out;
+}
+
+class AudioTest : public ::testing::Test {
+protected:
+    AudioTest() { mixer = &world.service<AudioSystem>().mixer(); }
+    // Runs frames of 1/50 s (the mixer follows game time when there is no sound card).
+    void run(double seconds) {
+        for (int i = 0; i < int(std::lround(seconds * 50)); ++i) world.runFrame(0.02);
+    }
+    AudioSource* source(const char* name) {
+        GameObject* o = world.createObject(name);
+        auto* s = o->addComponent<AudioSource>();
+        return s;
+    }
+
+    World world;
+    Mixer* mixer = nullptr;
+    ClipLibrary& clips = ClipLibrary::shared();
+};
+
+TEST_F(AudioTest, OneShotsOverlapAndEndWithTheirClips) {
+    AudioSource* hud = source("Hud");
+    auto coin = clips.get("coin");
+    ASSERT_TRUE(coin);
+    hud->playOneShot(coin);
+    run(0.1);
+    hud->playOneShot(coin, 0.5f);
+    hud->playOneShot(clips.get("click"));
+    EXPECT_EQ(playingNames(*mixer), (std::vector<std::string>{"coin", "coin", "click"}));
+    EXPECT_TRUE(hud->isPlaying());
+    std::vector<StartedClip> log = mixer->startedClips();
+    ASSERT_EQ(log.size(), 3u);
+    EXPECT_EQ(log[0].clip, "coin");
+    EXPECT_NEAR(log[1].time - log[0].time, 0.1, 0.021);
+    EXPECT_FLOAT_EQ(log[1].volume, 0.5f);
+    EXPECT_TRUE(log[1].oneShot);
+
+    run(coin->length());  // the first coin has ended, the second not quite
+    EXPECT_EQ(playingNames(*mixer), (std::vector<std::string>{"coin"}));
+    run(0.2);
+    EXPECT_TRUE(mixer->playing().empty());
+    EXPECT_FALSE(hud->isPlaying());
+}
+
+TEST_F(AudioTest, ALoopPlaysUntilStoppedAndFollowsPitchChanges) {
+    AudioSource* engine = source("Engine");
+    engine->clip = clips.get("engine");
+    engine->loop = true;
+    engine->play();
+    run(engine->clip->length() * 3);
+    EXPECT_TRUE(engine->isPlaying());
+    engine->pitch = 1.3f;
+    run(0.04);
+    ASSERT_EQ(mixer->playing().size(), 1u);
+    EXPECT_FLOAT_EQ(mixer->playing()[0].pitch, 1.3f);
+    engine->playOneShot(clips.get("horn"));  // a one-shot over the loop
+    EXPECT_EQ(mixer->playing().size(), 2u);
+    engine->stop();
+    EXPECT_FALSE(engine->isPlaying());
+    EXPECT_TRUE(mixer->playing().empty());
+}
+
+TEST_F(AudioTest, ADisabledSourceIsSilentAndDisablingStopsIt) {
+    AudioSource* s = source("Siren");
+    s->clip = clips.get("siren");
+    s->loop = true;
+    s->play();
+    s->setEnabled(false);
+    EXPECT_FALSE(s->isPlaying());
+    s->play();
+    s->playOneShot(clips.get("horn"));
+    EXPECT_TRUE(mixer->playing().empty());
+    s->setEnabled(true);
+    s->gameObject().setActive(false);
+    s->play();
+    EXPECT_TRUE(mixer->playing().empty());
+}
+
+TEST_F(AudioTest, PlayOnAwakeStartsTheClipWhenTheSourceComesAlive) {
+    GameObject* o = world.createObject("Radio");
+    o->setActive(false);
+    auto* s = o->addComponent<AudioSource>();
+    s->clip = clips.get("police_radio");
+    EXPECT_FALSE(s->isPlaying());
+    o->setActive(true);
+    EXPECT_TRUE(s->isPlaying());
+}
+
+TEST(MixerTest, TheLimiterNeverClipsAndLeavesQuietSoundsAlone) {
+    EXPECT_FLOAT_EQ(Mixer::softLimit(0.3f), 0.3f);
+    EXPECT_FLOAT_EQ(Mixer::softLimit(-0.5f), -0.5f);
+    float last = 0;
+    for (float x = 0; x < 40; x += 0.05f) {
+        float y = Mixer::softLimit(x);
+        EXPECT_LE(y, 1.0f);
+        EXPECT_GE(y, last) << "the curve keeps rising";
+        EXPECT_FLOAT_EQ(Mixer::softLimit(-x), -y);
+        last = y;
+    }
+    EXPECT_EQ(Mixer::softLimit(NAN), 0.0f);
+
+    // Twenty loud horns at once stay below full scale.
+    Mixer m;
+    auto horn = ClipLibrary::shared().get("horn");
+    for (int i = 0; i < 20; ++i) m.play(horn, {1, 1, false}, 1, true);
+    std::vector<float> out(2 * 4096);
+    m.mix(out.data(), 4096);
+    EXPECT_LE(m.peak(), 1.0f);
+    EXPECT_GT(m.peak(), 0.7f);
+}
+
+TEST(MixerTest, PitchChangesHowFastAClipEnds) {
+    auto click = std::make_shared<AudioClip>("tone", 1, 1000, std::vector<float>(1000, 0.1f));
+    Mixer m;
+    auto fast = m.play(click, {1, 2, false}, 1, false);
+    auto normal = m.play(click, {1, 1, false}, 2, false);
+    m.advance(0.6);
+    EXPECT_FALSE(m.isPlaying(fast));
+    EXPECT_TRUE(m.isPlaying(normal));
+    m.advance(0.5);
+    EXPECT_FALSE(m.isPlaying(normal));
+    EXPECT_EQ(m.play(nullptr, {}, 1, true), 0u);
+}
+
+TEST(ClipLibraryTest, EveryNamedSoundExistsAndIsAudible) {
+    for (const char* name :
+         {"engine", "click", "coin", "hint", "horn", "crash", "knock", "door", "police_radio",
+          "siren", "reverse_beep", "gear_shift", "boost", "suspension", "anti_slip", "murmur",
+          "angry_crowd", "indicator_tick"}) {
+        SCOPED_TRACE(name);
+        auto c = ClipLibrary::shared().find(name);
+        ASSERT_TRUE(c);
+        EXPECT_GT(c->length(), 0.02f);
+        EXPECT_LT(c->length(), 5.0f);
+        float peak = 0;
+        for (float s : c->samples()) peak = std::max(peak, std::fabs(s));
+        EXPECT_GT(peak, 0.3f);
+        EXPECT_LE(peak, 1.0f);
+    }
+    EXPECT_FALSE(ClipLibrary::shared().find("no-such-sound"));
+}
+
+TEST(AudioDeviceTest, WithoutASoundCardTheSilentMixerCarriesOn) {
+    // Tests run with the dummy driver, which opens; either way the system must keep working.
+    World world;
+    AudioSystem& audio = world.service<AudioSystem>();
+    audio.openDevice();
+    GameObject* o = world.createObject("Hud");
+    auto* s = o->addComponent<AudioSource>();
+    s->playOneShot(ClipLibrary::shared().get("click"));
+    EXPECT_EQ(audio.mixer().startedClips().size(), 1u);
+}
+
+}  // namespace
+}  // namespace bd::test
