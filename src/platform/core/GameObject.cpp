@@ -198,7 +198,7 @@ void GameObject::rotate(const Vec3& axis, float degrees, bool worldSpace) {
     }
 }
 
-void GameObject::rotate(const Vec3& eulerDegrees, bool worldSpace) {
+void GameObject::rotateEuler(const Vec3& eulerDegrees, bool worldSpace) {
     Quat q = euler(eulerDegrees);
     if (worldSpace) {
         setRotation(q * rotation());
@@ -245,8 +245,12 @@ Component* GameObject::getComponent(const TypeInfo& type) const {
     return nullptr;
 }
 
-Component* findComponentOn(GameObject* obj, const TypeInfo& type) {
-    return obj ? obj->getComponent(type) : nullptr;
+Component* findComponentOn(GameObject* obj, bool (*isA)(Component*)) {
+    if (!obj) return nullptr;
+    for (const auto& c : obj->components()) {
+        if (!c->isDestroyed() && isA(c.get())) return c.get();
+    }
+    return nullptr;
 }
 
 void GameObject::sendMessage(std::string_view op, const MessageArg& arg) {

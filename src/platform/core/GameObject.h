@@ -82,7 +82,7 @@ public:
     void lookAt(const GameObject& target, const Vec3& worldUp = vec3::up);
     // Degrees about an axis, in the object's own frame or in world space.
     void rotate(const Vec3& axis, float degrees, bool worldSpace = false);
-    void rotate(const Vec3& eulerDegrees, bool worldSpace = false);
+    void rotateEuler(const Vec3& eulerDegrees, bool worldSpace = false);
     void rotateAround(const Vec3& point, const Vec3& axis, float degrees);
     void translate(const Vec3& delta, bool worldSpace = false);
 

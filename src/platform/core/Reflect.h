@@ -100,8 +100,9 @@ std::vector<std::string> objectKeys(const Json& v);
 const Json& objectAt(const Json& v, const std::string& key);
 std::string jsonTypeName(const Json& v);
 
-// Component lookup used by Ref<Component> fields (defined with GameObject).
-Component* findComponentOn(GameObject* obj, const TypeInfo& type);
+// Component lookup used by Ref<Component> fields (defined with GameObject): the first
+// component of the object that `isA` accepts, so a field of a base class takes a derived one.
+Component* findComponentOn(GameObject* obj, bool (*isA)(Component*));
 
 template <class T>
 class Describe;
@@ -266,7 +267,10 @@ void readValue(const Json& v, Ref<T>& out, ReadContext& ctx) {
             *slot = obj;
             return true;
         } else {
-            Component* c = obj ? findComponentOn(obj, TypeInfo::of<T>()) : nullptr;
+            Component* c =
+                obj ? findComponentOn(obj,
+                                      [](Component* x) { return dynamic_cast<T*>(x) != nullptr; })
+                    : nullptr;
             if (obj && !c) {
                 why = "the object has no " + TypeInfo::of<T>().name;
                 return false;
