@@ -1,0 +1,51 @@
+#pragma once
+// The level's main camera. It shows the bus from one of five views the player cycles
+// through, each a camera point under the bus's "CamRig": 1 chase, 2 driver's seat, 3 left,
+// 4 right, 5 front. Outside views glide toward their point and look at the bus's look-at
+// point, once per physics step; the driver view sits exactly on the driver's eye point after
+// the frame's other updates, and that point bobs a little at speed.
+#include "platform/core/Component.h"
+#include "platform/core/Ref.h"
+
+namespace bd {
+
+class DriftCamera : public Component {
+public:
+    float smoothing = 6;  // follow rate of the outside views
+    Ref<GameObject> lookAtTarget;
+    Ref<GameObject> positionTarget;
+    Ref<GameObject> sideView;
+    Ref<GameObject> driverView;
+    Ref<GameObject> leftView;
+    Ref<GameObject> rightView;
+    Ref<GameObject> frontView;
+    bool m_ShowingDriverView = false;  // the driver view was drawn last
+    int activeCamIndex = 0;            // current view, 1...5 once set up
+    Ref<GameObject> activeCam;         // the point of the current view
+    float defaultCamY = 0;             // rest height of the driver point
+    float maxBobY = 0.015f;            // upper bob height
+    int bobDir = 1;                    // +1 rising, -1 falling
+    float targetUP = 0;
+    float targetDown = 0;
+    float bobSpeed = 0.5f;
+
+    // Finds the camera points on the level's bus and shows the chase view.
+    void initCameraTargets();
+    // The next view, wrapping from the front view back to the chase view.
+    void switchCamera();
+
+    static void describe(Describe<DriftCamera>& d);
+
+protected:
+    void awake() override;
+    void start() override;
+    void fixedUpdate() override;
+    void lateUpdate() override;
+
+private:
+    bool frozen() const;
+    void updateCamera(float dt);
+    void cameraBob();
+};
+
+}  // namespace bd

@@ -1,0 +1,131 @@
+#pragma once
+// The bus. Once per physics step it turns the shared driver input (gas, steering, brake,
+// gear) into drive torque, brake torque and front-wheel steer angle for its wheel colliders,
+// and runs the bus's own effects around that: brake lights, wheel dust and boost exhaust,
+// engine, brake, wheel and boost sounds, the cab steering wheel, the driver's head turn in
+// the driver view, the reverse beeper, the doors and the turn signals. It also owns the two
+// driving aids the player switches from buttons: torque boost and suspension lift.
+//
+// Speeds are in the unit the player chose (`speedDisplay`: 1 km/h, 2 mph) and include the
+// `velocitySmoothing` factor: displayed speed = m/s x 3.6 (or x 2.237) x 1.5 by default.
+#include <memory>
+#include <vector>
+
+#include "platform/core/Component.h"
+#include "platform/core/Ref.h"
+#include "platform/core/Template.h"
+#include "platform/render/Material.h"
+
+namespace bd {
+
+class AudioSource;
+class ParticleEffect;
+class Rigidbody;
+class WheelCollider;
+class AutomotiveGUI;
+
+// Which wheels receive motor torque.
+enum class DriveType { RearWheelDrive = 0, FrontWheelDrive = 1, AllWheelDrive = 2 };
+// The local axis about which the cab's steering-wheel model turns.
+enum class SteeringAxis { X = 0, Y = 1, Z = 2 };
+
+class WheelDrive : public Component {
+public:
+    // Settings of the bus template.
+    Ref<GameObject> carPanel;           // dashboard panel, shown by activateCarPanel
+    float maxAngle = 45;                // front-wheel steer angle at full steering input, degrees
+    float maxSpeed = 90;                // forward speed limit, display unit; rewritten at run time
+    float maxTorque = 450;              // motor torque at full gas
+    float brakeTorque = 50000;          // brake torque at full brake
+    std::vector<Template> wheelShapes;  // one visual per wheel, in the order of the wheels
+    std::shared_ptr<Material> brakeMaterial;  // brake-light material; its emission is switched
+    Ref<GameObject> steeringWheel;            // steering-wheel model in the cab, optional
+    std::vector<Ref<GameObject>> doors;       // closed-door models, hidden while doors are open
+    float criticalSpeed = 10;                 // vehicle sub-step speed threshold
+    int stepsBelow = 5;                       // sub-steps below criticalSpeed
+    int stepsAbove = 1;                       // sub-steps above criticalSpeed
+    DriveType driveType = DriveType::RearWheelDrive;
+    Ref<AutomotiveGUI> automotiveGUI;                 // the bus's own dashboard, found when created
+    int speedDisplay = 1;                             // unit of currentSpeed: kmh or mph
+    Ref<GameObject> GPS;                              // not used by the bus itself
+    std::vector<Ref<ParticleEffect>> wheelParticles;  // dust played at speed
+    std::vector<Ref<ParticleEffect>> boostParticles;  // exhaust of the torque boost
+    SteeringAxis steeringAxis = SteeringAxis::Y;
+
+    // Run-time state.
+    std::vector<Ref<WheelCollider>> m_Wheels;  // wheel 0 serves for sub-steps, rpm, suspension
+    int previousGear = 1;                      // the direction the bus is committed to
+    std::vector<Ref<AudioSource>> audioSources;
+    Ref<AudioSource> engineAudio;
+    Ref<AudioSource> suspensionAudio;
+    Ref<AudioSource> brakeAudio;
+    Ref<AudioSource> wheelAudio;
+    Ref<AudioSource> boostAudio;
+    float currentSpeed = 0;     // speed magnitude in the display unit, never negative
+    bool bReverseGear = false;  // the reverse beeper runs for this reverse engagement
+    bool brakesOn = true;       // brake latch: holds the bus until the gas is pushed past 0.9
+    int kmh = 1;
+    int mph = 2;
+    float velocitySmoothing = 1.5f;  // factor on the physical speed before display and limits
+    float boostTorqueFactor = 0;     // launch-ramp torque, grows while launching
+    float defaultMaxSpeed = 90;      // the template's maxSpeed in km/h: base of every limit
+    bool suspensionLiftActive = false;
+    float nextSuspensionLiftTime = 0;
+    float wheelDefaultTargetPosition = 0.5f;  // normal ride position of the suspension
+    float wheelMaxTargetPosition = 0.19f;     // suspension target position while lifted
+    bool canToggleSuspension = true;          // false while the suspension moves
+    bool torqueBoost = false;
+    float nextTorqueBoostTime = 0;  // earliest time of the next torque-boost toggle
+    bool leftSignal = false;
+    bool rightSignal = false;
+    float antiSlipTime = 0;  // anti-slip help is active while the clock is before this
+    float nextAntiSlipSound = 0;
+
+    // The whole per-physics-step update; run by the component itself.
+    void updateBus();
+
+    float getSpeed() const { return currentSpeed; }
+    float getMaxAngle() const { return maxAngle; }
+    std::vector<WheelCollider*> getWheels() const;
+    bool isSuspensionLiftActive() const { return suspensionLiftActive; }
+
+    void toggleTorqueBoost();
+    void toggleSuspensionLift();
+    void openDoors();
+    void closeDoors();
+    void OnSpeedDisplayChanged(int display);
+    void activateCarPanel();
+
+    void signalFx(float wheelAngle);
+    void openLeftSignal();
+    void openRightSignal();
+    void closeLeftSignal();
+    void closeRightSignal();
+
+    // Steps of updateBus.
+    void turnDriverHead(float wheelAngle);
+    void brakeFx(float handBrake);
+    void wheelFx();
+    float addTorqueBoost(float torque);
+    float addSlipTorque(float torque);
+
+    Routine reverseGearSound();
+    Routine SuspensionLiftEnumerator();
+
+    static void describe(Describe<WheelDrive>& d);
+
+protected:
+    void awake() override;
+    void start() override;
+    void fixedUpdate() override;
+
+private:
+    Rigidbody* body() const;
+
+    Ref<Rigidbody> body_;
+    // Shared input of the current physics step, read at step 2 and again at step 8.
+    float gas_ = 0;
+    int gear_ = 1;
+};
+
+}  // namespace bd
