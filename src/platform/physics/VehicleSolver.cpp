@@ -99,6 +99,10 @@ void VehicleSolver::step(VehicleBodyState& b, const std::vector<WheelCollider*>&
     const std::size_t n = wheels.size();
     std::vector<float> dist(n);
     std::vector<Contact> contacts(n);
+    // A vehicle that nothing drives holds still near standstill; a driven one rolls freely.
+    bool driven = false;
+    for (const WheelCollider* w : wheels)
+        driven = driven || (std::isfinite(w->motorTorque) && w->motorTorque != 0);
     for (std::size_t i = 0; i < n; ++i) {
         dist[i] = probes[i].distance;
         probes[i].groundImpulse = Vec3(0);
@@ -187,7 +191,7 @@ void VehicleSolver::step(VehicleBodyState& b, const std::vector<WheelCollider*>&
             } else {
                 w.spin_ -= std::copysign(capacity / inertia, w.spin_);
             }
-            c.held = std::abs(vx) < kStaticSpeed && (c.locked || motor == 0);
+            c.held = std::abs(vx) < kStaticSpeed && (c.locked || !driven);
             if (c.held) w.spin_ = 0;
 
             float n_h = c.load * h;

@@ -31,3 +31,50 @@ inline GameObject* makeBox(World& world, const char* name, Vec3 pos, Vec3 size, 
 }
 
 }  // namespace bd::test
+
+#include <array>
+
+#include "platform/physics/WheelCollider.h"
+
+namespace bd::test {
+
+// A test vehicle of 12 t: a box body on four wheels of 0.5 m radius, 6 m apart front to back.
+struct TestVehicle {
+    static constexpr float kWheelBase = 6;
+    static constexpr float kTrack = 2.2f;
+    GameObject* object = nullptr;
+    Rigidbody* body = nullptr;
+    std::array<WheelCollider*, 4> wheels{};  // front left, front right, rear left, rear right
+
+    void drive(float rearTorque) {
+        for (int i = 2; i < 4; ++i) wheels[i]->motorTorque = rearTorque;
+    }
+    void brake(float torque) {
+        for (WheelCollider* w : wheels) w->brakeTorque = torque;
+    }
+    void steer(float degrees) { wheels[0]->steerAngle = wheels[1]->steerAngle = degrees; }
+    // Speed along the body's forward axis.
+    float forwardSpeed() const { return body->inverseTransformDirection(body->velocity()).z; }
+};
+
+inline TestVehicle makeVehicle(World& world, Vec3 pos = {0, 0.7f, 0}, Quat rot = Quat(1, 0, 0, 0)) {
+    TestVehicle v;
+    v.object = world.createObject("Vehicle");
+    v.object->setPositionAndRotation(pos, rot);
+    auto* box = v.object->addComponent<BoxCollider>();
+    box->center = {0, 1.5f, 0};
+    box->setSize({2.5f, 2, 10});
+    v.body = v.object->addComponent<Rigidbody>();
+    v.body->mass = 12000;
+    v.body->setCenterOfMass({0, 0.6f, 0});
+    const char* names[4] = {"WheelFL", "WheelFR", "WheelRL", "WheelRR"};
+    for (int i = 0; i < 4; ++i) {
+        GameObject* w = world.createObject(names[i], v.object);
+        w->setLocalPosition({i % 2 ? TestVehicle::kTrack / 2 : -TestVehicle::kTrack / 2, 0,
+                             i < 2 ? TestVehicle::kWheelBase / 2 : -TestVehicle::kWheelBase / 2});
+        v.wheels[i] = w->addComponent<WheelCollider>();
+    }
+    return v;
+}
+
+}  // namespace bd::test
