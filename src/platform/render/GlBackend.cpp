@@ -69,6 +69,9 @@ public:
     bool drawsPixels() const override { return !failed_; }
     void execute(const FramePlan& plan) override;
     bool readScreen(Image& out) override;
+    void finish() override {
+        if (ready_ && !failed_ && current()) glFinish();
+    }
 
 private:
     bool current();

@@ -69,12 +69,9 @@ float sunVisibility(float facing) {
     if (p.x <= 0.0 || p.x >= 1.0 || p.y <= 0.0 || p.y >= 1.0 || p.z >= 1.0) return 1.0;
     float bias = 0.0002 + 0.0008 * (1.0 - facing);
     float z = p.z - bias;
-    float t = uShadowTexel;
-    float sum = texture(uShadowMap, vec3(p.xy + vec2(-0.5, -0.5) * t, z));
-    sum += texture(uShadowMap, vec3(p.xy + vec2(0.5, -0.5) * t, z));
-    sum += texture(uShadowMap, vec3(p.xy + vec2(-0.5, 0.5) * t, z));
-    sum += texture(uShadowMap, vec3(p.xy + vec2(0.5, 0.5) * t, z));
-    return 1.0 - uShadowStrength * (1.0 - sum * 0.25);
+    // One lookup: linear filtering of the depth comparison blends the four nearest texels.
+    float lit = texture(uShadowMap, vec3(p.xy, z));
+    return 1.0 - uShadowStrength * (1.0 - lit);
 }
 
 void main() {

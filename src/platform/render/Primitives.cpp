@@ -12,7 +12,8 @@ namespace {
 
 constexpr int kRoundSteps = 2;      // vertices across each rounded edge, besides its ends
 constexpr int kRoundSegments = 16;  // around a cylinder
-constexpr int kSphereRings = 10;
+constexpr int kSphereRings = 8;
+constexpr int kSphereSegments = 14;
 
 Vertex vert(Vec3 p, Vec3 n, Vec2 uv) {
     Vertex v;
@@ -110,7 +111,7 @@ void buildCylinder(Mesh& m, Vec3 h) {
 }
 
 void buildSphere(Mesh& m, Vec3 h) {
-    const int rings = kSphereRings, segs = kRoundSegments;
+    const int rings = kSphereRings, segs = kSphereSegments;
     for (int j = 0; j <= rings; ++j) {
         float phi = kPi * j / rings;  // 0 at the top
         for (int i = 0; i <= segs; ++i) {

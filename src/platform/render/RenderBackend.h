@@ -14,6 +14,8 @@ public:
     virtual ~RenderBackend() = default;
     virtual bool drawsPixels() const = 0;
     virtual void execute(const FramePlan& plan) = 0;
+    // Waits until everything given so far is drawn (for timing; a frame needs no wait).
+    virtual void finish() {}
     // The pixels of the last frame drawn to the screen (top row first); false when there are
     // none.
     virtual bool readScreen(Image& out) = 0;

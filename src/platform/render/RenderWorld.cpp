@@ -191,8 +191,9 @@ void RenderWorld::planShadows(const Light* light, const Camera* anchor) {
     const float radius = std::max(light->shadowDistance, 1.0f) * 0.5f;
     const GameObject& cam = anchor->gameObject();
     const Vec3 center = cam.position() + normalized(cam.forward()) * radius;
-    // Reach far toward the sun so tall casters outside the view still throw their shadow in.
-    const float back = radius + 200.0f;
+    // Reach toward the sun far enough that buildings outside the shadowed area still throw
+    // their shadows into it.
+    const float back = radius + 80.0f;
     Vec3 up = std::abs(toLight.y) > 0.99f ? Vec3(0, 0, 1) : Vec3(0, 1, 0);
     Mat4 view = glm::lookAt(center + toLight * back, center, up);
     Mat4 proj = glm::ortho(-radius, radius, -radius, radius, 0.1f, back + radius);

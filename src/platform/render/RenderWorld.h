@@ -64,6 +64,8 @@ public:
     void drawFrame(int width, int height, const UiDrawList* ui = nullptr);
     // The last frame's screen pixels, top row first.
     bool readScreen(Image& out);
+    // Waits for the GPU to finish the frames given so far.
+    void finish() { backend_->finish(); }
 
     const RenderStats& stats() const { return stats_; }
     const FramePlan& lastPlan() const { return plan_; }

@@ -1,0 +1,191 @@
+// Frame planning without a GPU: culling, layers, static batching, sort order, main camera.
+// These run on the null backend, as a headless game does.
+#include <gtest/gtest.h>
+
+#include "platform/core/World.h"
+#include "platform/render/Camera.h"
+#include "platform/render/MeshRenderer.h"
+#include "platform/render/RenderWorld.h"
+
+namespace bd {
+namespace {
+
+class Planning : public ::testing::Test {
+protected:
+    RenderWorld& render() { return world.service<RenderWorld>(); }
+
+    MeshRenderer* box(Vec3 position, bool isStatic = false, int layer = 0) {
+        GameObject* o = world.createObject("Box");
+        o->setPosition(position);
+        o->layer = layer;
+        auto* r = o->addComponent<MeshRenderer>();
+        r->isStatic = isStatic;
+        return r;
+    }
+
+    Camera* camera(Vec3 position, Vec3 target) {
+        GameObject* o = world.createObject("Camera");
+        o->setPosition(position);
+        o->lookAt(target);
+        return o->addComponent<Camera>();
+    }
+
+    const ViewPlan& draw() {
+        world.runFrame(1.0 / 60);
+        render().drawFrame(320, 240);
+        EXPECT_FALSE(render().lastPlan().views.empty());
+        return render().lastPlan().views.back();
+    }
+
+    World world;
+};
+
+TEST_F(Planning, CameraDrawsOnlyWhatIsInsideItsViewAndRange) {
+    Camera* cam = camera({0, 0, 0}, {0, 0, 1});
+    cam->farClipPlane = 50;
+    struct Case {
+        Vec3 where;
+        bool drawn;
+        const char* what;
+    };
+    const Case cases[] = {
+        {{0, 0, 10}, true, "ahead"},
+        {{0, 0, -10}, false, "behind"},
+        {{40, 0, 10}, false, "far to the side"},
+        {{0, 0, 49}, true, "just inside the far plane"},
+        {{0, 0, 60}, false, "beyond the far plane"},
+    };
+    for (const Case& c : cases) {
+        MeshRenderer* r = box(c.where);
+        const ViewPlan& v = draw();
+        EXPECT_EQ(v.items.size(), c.drawn ? 1u : 0u) << c.what;
+        world.destroy(&r->gameObject());
+        world.runFrame(1.0 / 60);
+    }
+}
+
+TEST_F(Planning, DisabledRenderersAndMaskedLayersAreNotDrawn) {
+    Camera* cam = camera({0, 0, 0}, {0, 0, 1});
+    MeshRenderer* a = box({0, 0, 5});
+    box({1, 0, 5}, false, 3);
+    EXPECT_EQ(draw().items.size(), 2u);
+    cam->cullingMask = ~(1 << 3);
+    EXPECT_EQ(draw().items.size(), 1u);
+    a->setEnabled(false);
+    EXPECT_EQ(draw().items.size(), 0u);
+    a->setEnabled(true);
+    a->gameObject().setActive(false);
+    EXPECT_EQ(draw().items.size(), 0u);
+}
+
+TEST_F(Planning, StaticSceneryIsMergedIntoFewDraws) {
+    camera({0, 50, -150}, {0, 0, 0});
+    // 400 static boxes over a 100 m square: at most four cells of merged meshes.
+    for (int i = 0; i < 400; ++i) box({(i % 20) * 5.0f - 48, 0, (i / 20) * 5.0f - 48}, true);
+    const ViewPlan& v = draw();
+    EXPECT_LE(v.items.size(), 4u);
+    EXPECT_GE(v.items.size(), 1u);
+    std::size_t triangles = 0;
+    for (const DrawItem& d : v.items) triangles += d.mesh->triangleCount();
+    EXPECT_EQ(triangles, 400u * 12u) << "every box is in a batch, once";
+}
+
+TEST_F(Planning, MovingOrRemovingStaticSceneryRebuildsItsBatch) {
+    camera({0, 10, -30}, {0, 0, 0});
+    MeshRenderer* a = box({0, 0, 0}, true);
+    box({3, 0, 0}, true);
+    draw();
+    const int before = render().staticBatcher().rebuildCount();
+    draw();
+    EXPECT_EQ(render().staticBatcher().rebuildCount(), before)
+        << "nothing changed, nothing rebuilt";
+
+    a->gameObject().setPosition({0, 5, 0});
+    const ViewPlan& moved = draw();
+    ASSERT_EQ(moved.items.size(), 1u);
+    EXPECT_NEAR(moved.items[0].mesh->bounds().max().y, 5.5f, 1e-4f)
+        << "the batch has the new place";
+
+    world.destroy(&a->gameObject());
+    world.runFrame(1.0 / 60);
+    const ViewPlan& removed = draw();
+    ASSERT_EQ(removed.items.size(), 1u);
+    EXPECT_EQ(removed.items[0].mesh->triangleCount(), 12u);
+}
+
+TEST_F(Planning, MovingAParentOfStaticSceneryIsNoticed) {
+    camera({0, 10, -30}, {0, 0, 0});
+    GameObject* block = world.createObject("Block");
+    MeshRenderer* r = box({0, 0, 0}, true);
+    r->gameObject().setParent(block);
+    draw();
+    block->setPosition({0, 3, 0});
+    const ViewPlan& v = draw();
+    ASSERT_EQ(v.items.size(), 1u);
+    EXPECT_NEAR(v.items[0].mesh->bounds().center.y, 3, 1e-4f);
+}
+
+TEST_F(Planning, TransparentSurfacesDrawAfterOpaqueOnesFarToNear) {
+    Camera* cam = camera({0, 0, 0}, {0, 0, 1});
+    MeshRenderer* nearGlass = box({0, 0, 4});
+    MeshRenderer* farGlass = box({0, 0, 12});
+    MeshRenderer* wall = box({0, 0, 20});
+    for (MeshRenderer* g : {nearGlass, farGlass}) g->material->transparent = true;
+    const ViewPlan& v = draw();
+    ASSERT_EQ(v.items.size(), 3u);
+    EXPECT_FALSE(v.items[0].transparent) << "the opaque wall first";
+    EXPECT_NEAR(v.items[1].model[3].z, 12, 1e-4f) << "then the far glass";
+    EXPECT_NEAR(v.items[2].model[3].z, 4, 1e-4f) << "the near glass last";
+    (void)wall;
+
+    // A glass pane off to the side but shallower along the view: distance order and depth
+    // order disagree, and the camera's sort mode decides.
+    farGlass->gameObject().setPosition({5, 0, 7});   // 8.6 m away, 7 m deep
+    nearGlass->gameObject().setPosition({0, 0, 8});  // 8 m away, 8 m deep
+    cam->transparencySortMode = TransparencySortMode::Perspective;
+    const ViewPlan& byDistance = draw();
+    EXPECT_NEAR(byDistance.items[1].model[3].x, 5, 1e-4f);
+    cam->transparencySortMode = TransparencySortMode::Orthographic;
+    const ViewPlan& byDepth = draw();
+    EXPECT_NEAR(byDepth.items[1].model[3].z, 8, 1e-4f);
+}
+
+TEST_F(Planning, MainCameraIsTheTaggedOneOrElseTheFirstScreenCamera) {
+    EXPECT_EQ(Camera::main(), nullptr);
+    Camera* map = camera({0, 50, 0}, {0, 0, 0});
+    map->targetTexture = Texture::renderTarget(64, 64);
+    EXPECT_EQ(Camera::main(), nullptr) << "a render-texture camera is not the screen's";
+    Camera* first = camera({0, 0, 0}, {0, 0, 1});
+    Camera* tagged = camera({0, 0, 0}, {0, 0, 1});
+    EXPECT_EQ(Camera::main(), first);
+    tagged->gameObject().tag = "MainCamera";
+    EXPECT_EQ(Camera::main(), tagged);
+    tagged->setEnabled(false);
+    EXPECT_EQ(Camera::main(), first);
+}
+
+TEST_F(Planning, BoundsCoverEveryPartInTheWorld) {
+    MeshRenderer* r = box({10, 0, 0});
+    r->parts = {{PrimitiveKind::Box, {2, 2, 2}, 0.1f, {0, 1, 0}, {0, 0, 0}, nullptr},
+                {PrimitiveKind::Cylinder, {1, 4, 1}, 0.1f, {3, 2, 0}, {0, 0, 90}, nullptr}};
+    r->gameObject().setLocalScale({2, 1, 1});
+    Bounds b = r->bounds();
+    // Box: x 8..12, y 0..2. Cylinder lying along x, 4 long, scaled 2x in x: centre x 16,
+    // reaching 12..20; y 1.5..2.5.
+    EXPECT_NEAR(b.min().x, 8, 1e-3f);
+    EXPECT_NEAR(b.max().x, 20, 1e-3f);
+    EXPECT_NEAR(b.min().y, 0, 1e-3f);
+    EXPECT_NEAR(b.max().y, 2.5f, 1e-3f);
+}
+
+TEST_F(Planning, ZeroSizedScreenDrawsNothing) {
+    camera({0, 0, 0}, {0, 0, 1});
+    box({0, 0, 5});
+    world.runFrame(1.0 / 60);
+    render().drawFrame(0, 0);
+    EXPECT_TRUE(render().lastPlan().views.empty());
+    EXPECT_EQ(render().stats().drawCalls, 0);
+}
+
+}  // namespace
+}  // namespace bd
