@@ -13,7 +13,7 @@ namespace {
 constexpr int kRoundSteps = 2;      // vertices across each rounded edge, besides its ends
 constexpr int kRoundSegments = 16;  // around a cylinder
 constexpr int kSphereRings = 8;
-constexpr int kSphereSegments = 14;
+constexpr int kSphereSegments = 16;  // a multiple of four: the sphere reaches its full size
 
 Vertex vert(Vec3 p, Vec3 n, Vec2 uv) {
     Vertex v;
