@@ -83,10 +83,13 @@ void PhysicsWorldImpl::collectContacts() {
             if (p.fresh && !trigger) {
                 Vec3 normal = toVec(pt.m_normalWorldOnB);  // from body 1 towards body 0
                 ContactPoint cp;
-                cp.point = toVec((pt.getPositionWorldOnA() + pt.getPositionWorldOnB()) * 0.5f);
+                // Each side is told the point on the surface it touched.
+                Vec3 on0 = toVec(pt.getPositionWorldOnA()), on1 = toVec(pt.getPositionWorldOnB());
+                cp.point = forward ? on1 : on0;
                 cp.normal = forward ? normal : -normal;
                 cp.separation = pt.getDistance();
                 p.points.push_back(cp);
+                p.pointsOnA.push_back(forward ? on0 : on1);
             }
         }
     }
@@ -106,6 +109,7 @@ void PhysicsWorldImpl::collectContacts() {
     for (ContactPair& p : kept) {
         if (p.fresh) addPairEvents(p, true, events);
         p.points.clear();
+        p.pointsOnA.clear();
     }
     pairs = std::move(kept);
     pairIndex.clear();
@@ -131,8 +135,12 @@ void PhysicsWorldImpl::addPairEvents(const ContactPair& p, bool enter,
             c.collider = other;
             c.gameObject = &other->gameObject();
             c.rigidbody = other->attachedRigidbody();
-            for (ContactPoint cp : p.points) {
-                if (flip) cp.normal = -cp.normal;
+            for (std::size_t i = 0; i < p.points.size(); ++i) {
+                ContactPoint cp = p.points[i];
+                if (flip) {
+                    cp.normal = -cp.normal;
+                    cp.point = p.pointsOnA[i];
+                }
                 c.contacts.push_back(cp);
             }
             auto velocityOf = [](Collider* col) {

@@ -104,7 +104,8 @@ struct ContactPair {
     Collider* colliderA = nullptr;  // the representatives passed to the handlers
     Collider* colliderB = nullptr;
     std::vector<Collider*> partsA, partsB;  // the colliders that touched in the last step
-    std::vector<ContactPoint> points;       // seen from A
+    std::vector<ContactPoint> points;       // seen from A: on B's surface
+    std::vector<Vec3> pointsOnA;            // the same contacts on A's surface
     bool seen = false;
     bool fresh = false;
 };
