@@ -91,7 +91,8 @@ OffscreenContext::~OffscreenContext() {
     if (dpy) {
         eglMakeCurrent(dpy, EGL_NO_SURFACE, EGL_NO_SURFACE, EGL_NO_CONTEXT);
         if (context_) eglDestroyContext(dpy, static_cast<EGLContext>(context_));
-        eglTerminate(dpy);
+        // The display is not terminated: every surfaceless context of the process shares it,
+        // and terminating it would pull the others down too.
     }
 }
 
