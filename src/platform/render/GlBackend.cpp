@@ -104,6 +104,7 @@ private:
     GLuint screenFbo_ = 0, screenColor_ = 0, screenDepth_ = 0;
     int screenWidth_ = 0, screenHeight_ = 0;
     bool haveScreen_ = false;
+    int frameWidth_ = 0, frameHeight_ = 0;  // the screen size of the last frame
     Stream particles_, uiStream_;
     std::vector<std::uint32_t> quadIndices_;
     std::unordered_map<std::uint64_t, GpuMesh> meshes_;
@@ -421,6 +422,8 @@ void GlBackend::execute(const FramePlan& plan) {
     }
     drawUi(plan);
     haveScreen_ = true;
+    frameWidth_ = plan.width;
+    frameHeight_ = plan.height;
     evict();
 }
 
@@ -628,17 +631,9 @@ void GlBackend::readBack(const ViewPlan& v) {
 
 bool GlBackend::readScreen(Image& out) {
     if (!haveScreen_ || failed_ || !current()) return false;
-    int w = offscreen_ ? screenWidth_ : 0, h = offscreen_ ? screenHeight_ : 0;
-    if (offscreen_) {
-        glBindFramebuffer(GL_FRAMEBUFFER, screenFbo_);
-    } else {
-        GLint vp[4] = {};
-        glBindFramebuffer(GL_FRAMEBUFFER, 0);
-        glGetIntegerv(GL_VIEWPORT, vp);
-        w = vp[2];
-        h = vp[3];
-    }
+    const int w = frameWidth_, h = frameHeight_;
     if (w <= 0 || h <= 0) return false;
+    glBindFramebuffer(GL_FRAMEBUFFER, offscreen_ ? screenFbo_ : 0);
     Image img(w, h);
     glPixelStorei(GL_PACK_ALIGNMENT, 1);
     glReadPixels(0, 0, w, h, GL_RGBA, GL_UNSIGNED_BYTE, img.rgba.data());

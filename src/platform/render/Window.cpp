@@ -55,6 +55,8 @@ Window::~Window() {
 
 bool Window::open(const Options& options) {
     close();
+    // Sharp on high-density displays: the drawable gets every pixel of the monitor.
+    SDL_SetHint(SDL_HINT_WINDOWS_DPI_AWARENESS, "permonitorv2");
     if (!SDL_WasInit(SDL_INIT_VIDEO) && SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
         Log::error(Log::cat("window: no video: ", SDL_GetError()));
         return false;
