@@ -32,6 +32,7 @@ struct GpuTexture {
     int width = 0, height = 0;
     std::uint32_t version = 0;
     bool smooth = true;
+    bool broken = false;  // the driver refused to draw into it at this size
     std::uint64_t lastUsed = 0;
 };
 
@@ -301,7 +302,10 @@ GpuTexture* GlBackend::renderTarget(const std::shared_ptr<Texture>& t) {
     GpuTexture& g = textures_[t.get()];
     g.owner = t;
     g.lastUsed = frame_;
-    if (g.fbo && g.width == t->width() && g.height == t->height()) return &g;
+    const bool sameSize = g.width == t->width() && g.height == t->height();
+    if (g.fbo && sameSize) return &g;
+    if (g.broken && sameSize) return nullptr;  // reported once already
+    g.broken = false;
     if (!g.texture) glGenTextures(1, &g.texture);
     if (!g.fbo) glGenFramebuffers(1, &g.fbo);
     if (!g.depth) glGenRenderbuffers(1, &g.depth);
@@ -338,6 +342,7 @@ GpuTexture* GlBackend::renderTarget(const std::shared_ptr<Texture>& t) {
         Log::error(Log::cat("renderer: cannot draw into a ", g.width, "x", g.height, " texture"));
         glDeleteFramebuffers(1, &g.fbo);
         g.fbo = 0;
+        g.broken = true;
         return nullptr;
     }
     return &g;

@@ -147,3 +147,28 @@ TEST(GameWindow, OpensDrawsAndFollowsItsSize) {
 
 }  // namespace
 }  // namespace bd::test
+
+namespace bd::test {
+namespace {
+
+constexpr int kWidth = 160, kHeight = 120;
+
+class TargetFaults : public RenderFixture {};
+
+TEST_F(TargetFaults, ATextureTooLargeToDrawIntoIsReportedOnceAndSkipped) {
+    camera({0, 0, -5}, {0, 0, 0});
+    shape("Box", PrimitiveKind::Box, {0, 0, 0}, {1, 1, 1}, {1, 0, 0, 1});
+    GameObject* o = world.createObject("Mirror");
+    auto* mirror = o->addComponent<Camera>();
+    mirror->targetTexture = Texture::renderTarget(100000, 4);
+    ErrorLog log;
+    Image img;
+    for (int i = 0; i < 3; ++i) img = frame(kWidth, kHeight);
+    EXPECT_EQ(log.lines.size(), 1u);
+    Vec3 s = Camera::main()->worldToScreenPoint({0, 0, -0.5f}, kWidth, kHeight);
+    Rgb box = meanColor(img, int(s.x), int(s.y));
+    EXPECT_GT(box.r, box.b + 0.15f) << "the screen is still drawn: the red box, not the sky";
+}
+
+}  // namespace
+}  // namespace bd::test
