@@ -123,6 +123,9 @@ bool GlBackend::current() {
 }
 
 bool GlBackend::init() {
+    // Errors left behind by earlier users of the context are not ours.
+    for (int i = 0; i < 64 && glGetError() != GL_NO_ERROR; ++i) {
+    }
     lit_ = compileProgram(kLitProgram, false);
     depth_ = compileProgram(kDepthProgram, false);
     particle_ = compileProgram(kParticleProgram, false);
