@@ -119,7 +119,7 @@ void RenderWorld::drawFrame(int width, int height, const UiDrawList* ui) {
     for (MeshRenderer* r : renderers_) {
         if (r->isStatic) {
             batcher_.add(r);
-        } else if (r->isBatched()) {
+        } else if (batcher_.contains(r)) {
             batcher_.remove(r);
         }
     }

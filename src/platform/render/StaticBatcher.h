@@ -40,6 +40,9 @@ public:
     void update();
     const std::vector<StaticBatch>& batches() const { return batches_; }
     std::size_t rendererCount() const { return entries_.size(); }
+    bool contains(const MeshRenderer* r) const {
+        return index_.count(const_cast<MeshRenderer*>(r)) != 0;
+    }
     int rebuildCount() const { return rebuilds_; }  // cells rebuilt so far
 
 private:

@@ -189,3 +189,25 @@ TEST_F(Planning, ZeroSizedScreenDrawsNothing) {
 
 }  // namespace
 }  // namespace bd
+
+namespace bd {
+namespace {
+
+TEST_F(Planning, SwitchingTheStaticFlagMovesARendererInAndOutOfTheBatches) {
+    camera({0, 10, -30}, {0, 0, 0});
+    MeshRenderer* r = box({0, 0, 0}, true);
+    box({2, 0, 0}, true);
+    EXPECT_EQ(draw().items.size(), 1u) << "both merged";
+    r->isStatic = false;
+    const ViewPlan& v = draw();
+    ASSERT_EQ(v.items.size(), 2u) << "one batch and the renderer on its own";
+    EXPECT_FALSE(r->isBatched());
+    r->gameObject().setPosition({4, 0, 0});  // same neighbourhood
+    EXPECT_EQ(draw().items.size(), 2u);
+    r->isStatic = true;
+    EXPECT_EQ(draw().items.size(), 1u);
+    EXPECT_TRUE(r->isBatched());
+}
+
+}  // namespace
+}  // namespace bd
