@@ -12,6 +12,6 @@ int main(int argc, char** argv) {
         std::cerr << "busdriver: " << parsed.error << "\n";
         return 2;
     }
-    bd::GameApp app(parsed.options, [] {});
+    bd::GameApp app(parsed.options, bd::GameHooks{});
     return app.run();
 }

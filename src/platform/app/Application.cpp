@@ -4,6 +4,7 @@
 #include <sys/wait.h>
 
 #include "platform/core/Log.h"
+#include "platform/ui/Screen.h"
 
 extern char** environ;
 
@@ -12,7 +13,6 @@ namespace bd {
 namespace {
 struct AppState {
     bool quit = false;
-    int width = 1280, height = 720;
     bool keepAwake = false;
     bool cursorVisible = true;
     bool cursorLocked = false;
@@ -73,14 +73,13 @@ void Application::resetQuit() {
 }
 
 int Application::screenWidth() {
-    return state().width;
+    return Screen::width();
 }
 int Application::screenHeight() {
-    return state().height;
+    return Screen::height();
 }
 void Application::setScreenSize(int width, int height) {
-    state().width = width > 0 ? width : 1;
-    state().height = height > 0 ? height : 1;
+    Screen::setSize(width, height);
 }
 
 void Application::setKeepScreenAwake(bool awake) {

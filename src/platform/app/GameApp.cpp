@@ -1,45 +1,83 @@
 #include "platform/app/GameApp.h"
 
-#include <cstdio>
+#include <SDL.h>
+
+#include <chrono>
 #include <iostream>
+#include <thread>
 
 #include "platform/app/Application.h"
 #include "platform/app/RunReport.h"
+#include "platform/audio/AudioSystem.h"
 #include "platform/core/Log.h"
 #include "platform/core/Random.h"
 #include "platform/core/World.h"
+#include "platform/input/Input.h"
+#include "platform/input/ScriptedInput.h"
+#include "platform/input/SdlInputSource.h"
+#include "platform/physics/PhysicsTypes.h"
+#include "platform/render/OffscreenContext.h"
+#include "platform/render/RenderTypes.h"
+#include "platform/render/RenderWorld.h"
+#include "platform/render/Screenshot.h"
+#include "platform/render/Window.h"
 #include "platform/scene/SceneManager.h"
 #include "platform/store/SaveStore.h"
+#include "platform/ui/Screen.h"
+#include "platform/ui/UiSystem.h"
+#include "platform/ui/UiTypes.h"
 
 namespace bd {
 
-GameApp::GameApp(Options options, std::function<void()> registerTypes)
-    : options_(std::move(options)), registerTypes_(std::move(registerTypes)) {}
+GameApp::GameApp(Options options, GameHooks hooks)
+    : options_(std::move(options)), hooks_(std::move(hooks)) {}
 
 int GameApp::run() {
     if (options_.help) {
         std::cout << CommandLine::usage();
         return 0;
     }
-    if (registerTypes_) registerTypes_();
+    registerPhysicsTypes();
+    registerRenderTypes();
+    registerUiTypes();
+    if (hooks_.registerTypes) hooks_.registerTypes();
     if (!options_.checkScene.empty()) return checkScenes();
 
     Random::setSeed(options_.seed);
     SaveStore::openInstance(options_.dataDir.empty() ? SaveStore::defaultDataDir()
                                                      : options_.dataDir);
     World world;
-    if (!loadFirstScene(world)) {
-        if (options_.report) printReport(world);
-        return 1;
+    startServices(world);
+    if (!options_.inputFile.empty()) {
+        std::string error;
+        auto script = ScriptedInput::load(options_.inputFile, error);
+        if (!script) {
+            std::cerr << "busdriver: " << error << "\n";
+            return 2;
+        }
+        world.service<Input>().addSource(std::move(script));
     }
-    int status = runHeadless(world);
+    // A screenshot run draws offscreen, so it needs no display.
+    bool windowed = !options_.headless && options_.screenshot.empty();
+    int status = windowed ? runWindowed(world) : runHeadless(world);
     if (options_.report) printReport(world);
     return status;
 }
 
+void GameApp::startServices(World& world) {
+    // Made before the first frame so that each takes part in every phase from the start.
+    world.service<Input>();
+    world.service<UiSystem>();
+    world.service<AudioSystem>();
+    world.service<RenderWorld>();
+    world.service<SceneManager>();
+}
+
 bool GameApp::loadFirstScene(World& world) {
     SceneManager& scenes = world.service<SceneManager>();
-    std::string first = options_.scene.empty() ? scenes.list().startup : options_.scene;
+    std::string first = hooks_.firstScene ? hooks_.firstScene(options_) : std::string();
+    if (first.empty()) first = options_.scene;
+    if (first.empty()) first = scenes.list().startup;
     if (first.empty()) {
         std::cerr << "busdriver: there is no start-up scene in the scene list\n";
         return false;
@@ -52,15 +90,129 @@ bool GameApp::loadFirstScene(World& world) {
     return true;
 }
 
-int GameApp::runHeadless(World& world) {
+bool GameApp::runEnded(const World& world) const {
+    if (Application::quitRequested()) return true;
     const double limit = options_.maxSeconds;
-    // A paused game stops game time; the run still ends after this much real frame time.
-    const double frameLimit = limit >= 0 ? limit * 4 + 60 : -1;
-    while (!Application::quitRequested()) {
-        if (limit >= 0 && world.time().time + 1e-9 >= limit) break;
-        if (frameLimit >= 0 && world.time().unscaledTime >= frameLimit) break;
-        world.runFrame(kHeadlessFrameTime);
+    if (limit < 0) return false;
+    // A paused game stops game time; the run still ends after this much frame time.
+    return world.time().time + 1e-9 >= limit || world.time().unscaledTime >= limit * 4 + 60;
+}
+
+int GameApp::runHeadless(World& world) {
+    std::unique_ptr<OffscreenContext> offscreen;
+    bool wantShot = !options_.screenshot.empty();
+    if (wantShot) {
+        offscreen = std::make_unique<OffscreenContext>();
+        if (!offscreen->ok()) {
+            std::cerr << "busdriver: cannot draw offscreen: " << offscreen->error() << "\n";
+            return 1;
+        }
+        world.service<RenderWorld>().setBackend(offscreen->createBackend());
     }
+    Screen::setSize(kOffscreenWidth, kOffscreenHeight);
+    if (!loadFirstScene(world)) return 1;
+    while (!runEnded(world)) {
+        world.runFrame(kHeadlessFrameTime);
+        if (wantShot && world.time().time + 1e-9 >= options_.screenshotAt) {
+            if (!takeScreenshot(world, options_.screenshot, kOffscreenWidth, kOffscreenHeight)) {
+                return 1;
+            }
+            wantShot = false;
+            if (options_.maxSeconds < 0) break;  // the picture was what this run was for
+        }
+        // Screenshots the game asks for (the developer key) are drawn too.
+        if (offscreen) {
+            std::string asked = Application::takeScreenshotRequest();
+            if (!asked.empty()) takeScreenshot(world, asked, kOffscreenWidth, kOffscreenHeight);
+        }
+    }
+    if (wantShot) {
+        std::cerr << "busdriver: the run ended before the screenshot time; drawing it now\n";
+        if (!takeScreenshot(world, options_.screenshot, kOffscreenWidth, kOffscreenHeight)) {
+            return 1;
+        }
+    }
+    return 0;
+}
+
+bool GameApp::takeScreenshot(World& world, const std::string& file, int width, int height) {
+    RenderWorld& render = world.service<RenderWorld>();
+    render.drawFrame(width, height, &world.service<UiSystem>().buildDrawList());
+    Image image;
+    if (!render.readScreen(image) || !Screenshot::writePng(file, image)) {
+        std::cerr << "busdriver: could not write the screenshot " << file << "\n";
+        return false;
+    }
+    return true;
+}
+
+int GameApp::runWindowed(World& world) {
+    Window window;
+    if (!window.open({})) {
+        std::cerr << "busdriver: no window could be opened (is there a display?); "
+                     "use --headless to run without one\n";
+        return 1;
+    }
+    auto* sdlInput = new SdlInputSource();
+    world.service<Input>().addSource(std::unique_ptr<InputSource>(sdlInput));
+    world.service<AudioSystem>().openDevice();
+    world.service<RenderWorld>().setBackend(window.createBackend());
+    Screen::setSize(window.drawableWidth(), window.drawableHeight());
+    Application::setBackendHook([] {
+        SDL_ShowCursor(Application::cursorVisible() ? SDL_ENABLE : SDL_DISABLE);
+        SDL_SetRelativeMouseMode(Application::cursorLocked() ? SDL_TRUE : SDL_FALSE);
+        if (Application::keepScreenAwake()) {
+            SDL_DisableScreenSaver();
+        } else {
+            SDL_EnableScreenSaver();
+        }
+    });
+    if (!loadFirstScene(world)) {
+        Application::setBackendHook(nullptr);
+        return 1;
+    }
+
+    using Clock = std::chrono::steady_clock;
+    auto last = Clock::now();
+    while (!runEnded(world)) {
+        auto now = Clock::now();
+        double elapsed = std::chrono::duration<double>(now - last).count();
+        last = now;
+        world.runFrame(elapsed);
+
+        WindowEvents events = sdlInput->takeWindowEvents();
+        if (events.quitRequested) break;
+        if (events.resized) window.onResized();
+        bool altEnter = Input::getKeyDown("Return") &&
+                        (Input::getKey("Left Alt") || Input::getKey("Right Alt"));
+        if (Input::getKeyDown("F11") || altEnter) {
+            window.toggleFullscreen();
+            window.onResized();
+        }
+        Screen::setSize(window.drawableWidth(), window.drawableHeight());
+
+        RenderWorld& render = world.service<RenderWorld>();
+        render.drawFrame(window.drawableWidth(), window.drawableHeight(),
+                         &world.service<UiSystem>().drawList());
+        std::string asked = Application::takeScreenshotRequest();
+        if (!asked.empty()) {
+            Image image;
+            if (!render.readScreen(image) || !Screenshot::writePng(asked, image)) {
+                Log::error(Log::cat("could not write the screenshot ", asked));
+            }
+        }
+        window.swapBuffers();
+
+        // A target frame rate caps the loop when vsync does not.
+        int fps = world.time().targetFrameRate;
+        if (fps > 0) {
+            auto frameEnd = now + std::chrono::duration_cast<Clock::duration>(
+                                      std::chrono::duration<double>(1.0 / fps));
+            if (Clock::now() < frameEnd) std::this_thread::sleep_until(frameEnd);
+        }
+    }
+    Application::setBackendHook(nullptr);
+    world.clear();
     return 0;
 }
 

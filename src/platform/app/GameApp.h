@@ -11,23 +11,37 @@ namespace bd {
 
 class World;
 
+// What the game adds to the engine's program.
+struct GameHooks {
+    // Registers every game component type that scene files may name.
+    std::function<void()> registerTypes;
+    // The first scene for these options (they may name a level and a bus); empty: the
+    // start-up scene. Without a hook, --scene alone chooses.
+    std::function<std::string(const Options&)> firstScene;
+};
+
 class GameApp {
 public:
-    // `registerTypes` registers every component type that scene files may name.
-    GameApp(Options options, std::function<void()> registerTypes);
+    GameApp(Options options, GameHooks hooks);
 
     int run();  // the process exit status
 
     static constexpr double kHeadlessFrameTime = 1.0 / 60.0;
+    static constexpr int kOffscreenWidth = 1280;
+    static constexpr int kOffscreenHeight = 720;
 
 private:
     int checkScenes();
-    int runHeadless(World& world);
+    void startServices(World& world);
     bool loadFirstScene(World& world);
+    int runHeadless(World& world);
+    int runWindowed(World& world);
+    bool runEnded(const World& world) const;
+    bool takeScreenshot(World& world, const std::string& file, int width, int height);
     void printReport(World& world);
 
     Options options_;
-    std::function<void()> registerTypes_;
+    GameHooks hooks_;
 };
 
 }  // namespace bd

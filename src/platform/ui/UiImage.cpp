@@ -143,7 +143,7 @@ void UiImage::drawRadial(UiDrawList& list, const UiLayout& layout, const UiRect*
 void UiImage::describe(Describe<UiImage>& d) {
     d.base<Graphic>()
         .field("sprite", &UiImage::sprite)
-        .field("type", &UiImage::imageType)
+        .field("imageType", &UiImage::imageType)
         .field("fillMethod", &UiImage::fillMethod)
         .field("fillOrigin", &UiImage::fillOrigin)
         .field("fillAmount", &UiImage::fillAmount)

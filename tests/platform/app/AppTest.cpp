@@ -104,7 +104,7 @@ protected:
         EXPECT_TRUE(p.error.empty()) << p.error;
         std::stringstream capture;
         auto* old = std::cout.rdbuf(capture.rdbuf());
-        int status = GameApp(p.options, [] {}).run();
+        int status = GameApp(p.options, GameHooks{}).run();
         std::cout.rdbuf(old);
         out = capture.str();
         return status;
