@@ -135,5 +135,19 @@ TEST_F(HeadlessRun, ARefusedSceneAndTheSceneCheck) {
     EXPECT_NE(out.find("Broken.json: objects[0].nme: unknown key"), std::string::npos) << out;
 }
 
+TEST_F(HeadlessRun, ScreenshotWithoutADisplay) {
+    std::ofstream(root_ / "data/scenes/Tiny.json") << R"({"objects": [
+        {"name": "Sky", "components": [{"type": "RenderSettings", "skyColor": "#0000ff"}]},
+        {"name": "Cam", "tag": "MainCamera", "components": [{"type": "Camera"}]},
+        {"name": "Red", "position": [0, 0, 5], "components": [{"type": "MeshRenderer",
+          "primitive": "box", "size": [2, 2, 2], "material": {"color": "#ff0000",
+          "emission": true, "emissionColor": "#ff0000"}}]}]})";
+    std::string shot = (root_ / "shot.png").string();
+    std::string out;
+    ASSERT_EQ(run({"--scene", "Tiny", "--screenshot", shot, "--at", "0.5"}, out), 0);
+    ASSERT_TRUE(fs::exists(shot));
+    EXPECT_GT(fs::file_size(shot), 1000u);
+}
+
 }  // namespace
 }  // namespace bd
