@@ -1,0 +1,26 @@
+#pragma once
+// Keyboard and gamepad shortcuts for an on-screen button: when one of `keys` (or of the
+// first gamepad's `padButtons`) goes down, the button on the same object is clicked, exactly
+// as a finger would click it (nothing happens while it is hidden or not interactable).
+#include <string>
+#include <vector>
+
+#include "platform/core/Component.h"
+
+namespace bd {
+
+class KeyButton : public Component {
+public:
+    std::vector<std::string> keys;
+    std::vector<std::string> padButtons;
+
+    static void describe(Describe<KeyButton>& d);
+
+protected:
+    void update() override;
+
+private:
+    bool padWasDown_ = false;
+};
+
+}  // namespace bd

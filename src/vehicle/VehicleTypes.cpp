@@ -1,0 +1,26 @@
+#include "vehicle/VehicleTypes.h"
+
+#include "platform/core/Reflect.h"
+#include "vehicle/BrakePedal.h"
+#include "vehicle/GasPedal.h"
+#include "vehicle/Gear.h"
+#include "vehicle/HoldButton.h"
+#include "vehicle/InputManager.h"
+#include "vehicle/KeyButton.h"
+#include "vehicle/SteeringWheelTouch.h"
+#include "vehicle/WheelDrive.h"
+
+namespace bd {
+
+void registerVehicleTypes() {
+    Registry::add<WheelDrive>("WheelDrive");
+    Registry::add<InputManager>("InputManager");
+    Registry::add<GasPedal>("GasPedal");
+    Registry::add<BrakePedal>("BrakePedal");
+    Registry::add<Gear>("Gear");
+    Registry::add<SteeringWheelTouch>("SteeringWheelTouch");
+    Registry::add<HoldButton>("HoldButton");
+    Registry::add<KeyButton>("KeyButton");
+}
+
+}  // namespace bd

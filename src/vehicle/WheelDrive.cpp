@@ -1,0 +1,511 @@
+#include "vehicle/WheelDrive.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "cameras/RotateCamera.h"
+#include "hud/AutomotiveGUI.h"
+#include "level/GameManager.h"
+#include "platform/audio/AudioSource.h"
+#include "platform/core/Time.h"
+#include "platform/input/Input.h"
+#include "platform/physics/Rigidbody.h"
+#include "platform/physics/WheelCollider.h"
+#include "platform/render/ParticleEffect.h"
+#include "platform/store/SaveStore.h"
+#include "sound/SoundManager.h"
+#include "vehicle/InputManager.h"
+
+namespace bd {
+
+namespace {
+
+float sharedGas() {
+    return InputManager::ins ? InputManager::ins->gasInputMobile : 0;
+}
+
+void zeroSharedGas() {
+    if (InputManager::ins) InputManager::ins->gasInputMobile = 0;
+}
+
+bool isRunning() {
+    return GameManager::ins && GameManager::ins->gameState == GameState::Running;
+}
+
+bool playing(const Ref<AudioSource>& a) {
+    return a && a->isPlaying();
+}
+
+bool firstPlaying(const std::vector<Ref<ParticleEffect>>& effects) {
+    return !effects.empty() && effects[0] && effects[0]->isPlaying();
+}
+
+void playAll(const std::vector<Ref<ParticleEffect>>& effects) {
+    for (const auto& e : effects) {
+        if (e) e->play();
+    }
+}
+
+void stopAll(const std::vector<Ref<ParticleEffect>>& effects) {
+    for (const auto& e : effects) {
+        if (e) e->stop();
+    }
+}
+
+}  // namespace
+
+Rigidbody* WheelDrive::body() const {
+    return body_.get();
+}
+
+std::vector<WheelCollider*> WheelDrive::getWheels() const {
+    std::vector<WheelCollider*> out;
+    for (const auto& w : m_Wheels) {
+        if (w) out.push_back(w.get());
+    }
+    return out;
+}
+
+void WheelDrive::awake() {
+    automotiveGUI = gameObject().getComponentInChildren<AutomotiveGUI>(true);
+}
+
+void WheelDrive::start() {
+    float now = Time::time();
+    leftSignal = false;
+    rightSignal = false;
+    defaultMaxSpeed = maxSpeed;
+    nextSuspensionLiftTime = now;
+    nextTorqueBoostTime = now;
+    nextAntiSlipSound = now;
+    antiSlipTime = now;
+    canToggleSuspension = true;
+    torqueBoost = false;
+
+    speedDisplay = SaveStore::instance().getInt("SpeedDisplay", kmh);
+    if (speedDisplay == mph) maxSpeed = defaultMaxSpeed * 0.621f;
+
+    body_ = gameObject().getComponent<Rigidbody>();
+    m_Wheels.clear();
+    for (WheelCollider* w : gameObject().getComponentsInChildren<WheelCollider>(true)) {
+        m_Wheels.push_back(w);
+    }
+    for (std::size_t i = 0; i < m_Wheels.size() && i < wheelShapes.size(); ++i) {
+        if (wheelShapes[i]) world().instantiate(wheelShapes[i], &m_Wheels[i]->gameObject());
+    }
+
+    if (!m_Wheels.empty())
+        wheelDefaultTargetPosition = m_Wheels[0]->suspensionSpring.targetPosition;
+    if (GameManager::ins) GameManager::ins->maxSteeringAngle = maxAngle;
+
+    previousGear = 1;
+    bReverseGear = false;
+    brakesOn = true;
+
+    audioSources.clear();
+    for (AudioSource* a : gameObject().getComponents<AudioSource>()) audioSources.push_back(a);
+    auto source = [this](std::size_t i) {
+        return i < audioSources.size() ? audioSources[i] : Ref<AudioSource>();
+    };
+    engineAudio = source(0);
+    suspensionAudio = source(1);
+    brakeAudio = source(2);
+    wheelAudio = source(3);
+    boostAudio = source(4);
+
+    if (GameObject* mirrors = gameObject().find("Body/Mirrors")) mirrors->setActive(false);
+    if (brakeMaterial) brakeMaterial->disableEmission();
+}
+
+void WheelDrive::fixedUpdate() {
+    updateBus();
+}
+
+void WheelDrive::updateBus() {
+    Rigidbody* rb = body();
+    if (!rb) return;
+    float dt = Time::deltaTime();
+
+    // 1. Vehicle sub-steps, set through wheel 0 for the whole vehicle.
+    WheelCollider* wheel0 = m_Wheels.empty() ? nullptr : m_Wheels[0].get();
+    if (wheel0) wheel0->configureVehicleSubsteps(criticalSpeed, stepsBelow, stepsAbove);
+
+    // 2. The shared input, wheel 0's rpm and the fuel level.
+    InputManager* in = InputManager::ins;
+    float g = in ? in->gasInputMobile : 0;
+    float s = in ? in->steeringInputMobile : 0;
+    int G = in ? in->gear : 1;
+    float bIn = in ? in->brakeInputMobile : 0;
+    float rpm = wheel0 ? wheel0->rpm() : 0;
+    float fuel = automotiveGUI ? automotiveGUI->fuelTarget : 1;
+
+    // 3. Speed in the display unit.
+    float m = glm::length(rb->velocity());
+    bool inMph = speedDisplay == mph;
+    float unit = inMph ? 2.237f : 3.6f;
+    if (automotiveGUI) automotiveGUI->speedAmplitude = velocitySmoothing * unit;
+    currentSpeed = m * unit * velocitySmoothing;
+    float v = currentSpeed;
+
+    // 4.
+    wheelFx();
+
+    // 5. Brake and the brake latch.
+    float B = brakeTorque * bIn;
+    if (B > 0 && g < 0.9f) {
+        brakesOn = true;
+    } else if (B == 0 && g > 0.9f) {
+        brakesOn = false;
+    }
+
+    // 6.
+    float D = maxTorque * g * G;
+
+    // 7. Low-speed hold: a latched bus creeps no faster than L.
+    float L = inMph ? 3.105f : 5.0f;
+    if (brakesOn && v > 0 && v < L) {
+        antiSlipTime = 0;
+        B = brakeTorque;
+        zeroSharedGas();
+        D = 0;
+    }
+
+    // 8. Launch ramp while the gas is held at full.
+    float R = inMph ? 21.735f : 35.0f;
+    g = sharedGas();
+    G = in ? in->gear : 1;
+    if (v < R && G == 1 && g == 1 && !brakesOn) {
+        boostTorqueFactor += dt * 100;
+        D += boostTorqueFactor;
+    } else if (v < R / 2 && G == -1 && g == 1 && !brakesOn) {
+        boostTorqueFactor += dt * 100;
+        D -= boostTorqueFactor;
+    } else {
+        boostTorqueFactor = 0;
+    }
+
+    // 9. Keyboard.
+    float h = Input::getAxis("Horizontal");
+    float k = Input::getAxis("Vertical");
+    float K = Input::getKey("X") ? brakeTorque : 0;
+
+    // 10.-12. Steer angle, driver's head and the cab's steering wheel.
+    float theta = maxAngle * s + maxAngle * h;
+    turnDriverHead(theta);
+    if (steeringWheel) {
+        Vec3 e = steeringWheel->localEulerAngles();
+        float turn = 6 * theta;
+        if (steeringAxis == SteeringAxis::X) e.x = turn;
+        if (steeringAxis == SteeringAxis::Y) e.y = turn;
+        if (steeringAxis == SteeringAxis::Z) e.z = turn;
+        steeringWheel->setLocalEulerAngles(e);
+    }
+
+    // 13.
+    D += maxTorque * k * G;
+
+    // 14. Speed limits.
+    if (G == 1 && v >= maxSpeed * 1.01f) D = 0;
+    if (G == -1 && v >= maxSpeed * 0.35f) D = 0;
+
+    // 15. Direction change: braked to a stop unless the player holds full gas.
+    bool running = isRunning();
+    g = sharedGas();
+    if (v > 0.1f && G != previousGear && g < 1 && running) {
+        B = brakeTorque;
+        boostTorqueFactor = 0;
+        brakesOn = true;
+        antiSlipTime = 0;
+        zeroSharedGas();
+        D = 0;
+    } else {
+        B += K;
+        if (v > 1 && G != previousGear && g > 0.98f && running) previousGear = G;
+    }
+
+    // 16. Outside Running the bus is held; damping.
+    bool damp = false;
+    if (!running) {
+        B = brakeTorque;
+        brakesOn = true;
+        boostTorqueFactor = 0;
+        zeroSharedGas();
+        D = 0;
+        damp = true;
+    } else {
+        damp = B > 0 || D == 0;
+    }
+    if (damp) {
+        rb->setVelocity(rb->velocity() * 0.995f);
+        antiSlipTime = 0;
+    }
+
+    // 17.-18.
+    brakeFx(B);
+    D = addSlipTorque(addTorqueBoost(D));
+
+    // 19. The wheels, and their visuals on their poses.
+    for (const auto& ref : m_Wheels) {
+        WheelCollider* w = ref.get();
+        if (!w) continue;
+        float along = gameObject().inverseTransformPoint(w->gameObject().position()).z;
+        bool front = along > 0;
+        bool rear = along < 0;
+        if (front) w->steerAngle = theta;
+        if (rear) w->brakeTorque = B;
+        if (rear && driveType != DriveType::FrontWheelDrive) w->motorTorque = D;
+        if (!rear && driveType != DriveType::RearWheelDrive) w->motorTorque = D;
+        if (GameObject* visual = w->gameObject().child(0)) {
+            Vec3 p;
+            Quat q;
+            w->getWorldPose(p, q);
+            visual->setPositionAndRotation(p, q);
+        }
+    }
+
+    // 20. Engine pitch follows the revolutions.
+    if (engineAudio) {
+        float target = std::clamp(1 + rpm * 0.005f, 1.0f, 1.4f);
+        engineAudio->pitch += (target - engineAudio->pitch) * std::clamp(dt * 10, 0.0f, 1.0f);
+    }
+
+    // 21. Reverse beeper.
+    if (G == 1) {
+        bReverseGear = false;
+    } else if (G == -1 && fuel > 0 && !bReverseGear) {
+        startRoutine(reverseGearSound());
+        bReverseGear = true;
+    }
+}
+
+float WheelDrive::addTorqueBoost(float torque) {
+    float f = speedDisplay == mph ? 0.621f : 1;
+    float g = sharedGas();
+    if (!torqueBoost) {
+        maxSpeed = defaultMaxSpeed * f;
+        if (firstPlaying(boostParticles)) {
+            stopAll(boostParticles);
+            if (boostAudio) boostAudio->stop();
+        }
+        return torque;
+    }
+    maxSpeed = defaultMaxSpeed * 1.5f * f;
+    bool wasPlaying = firstPlaying(boostParticles);
+    if (wasPlaying) torque *= 1 + 2 * g;
+    if (!wasPlaying && g > 0.9f) {
+        playAll(boostParticles);
+        if (boostAudio) boostAudio->play();
+    } else if (wasPlaying && g < 0.9f) {
+        stopAll(boostParticles);
+        if (boostAudio) boostAudio->stop();
+    }
+    return torque;
+}
+
+float WheelDrive::addSlipTorque(float torque) {
+    Rigidbody* rb = body();
+    float u = rb ? rb->inverseTransformDirection(rb->velocity()).z : 0;
+    int G = InputManager::ins ? InputManager::ins->gear : 1;
+    float g = sharedGas();
+    float now = Time::time();
+    if ((u > 0.5f && G == -1) || (u < -0.5f && G == 1)) antiSlipTime = now + 2;
+    if ((u > 1.5f && G == 1) || (u < -1.5f && G == -1)) antiSlipTime = 0;
+    if (brakesOn || g < 1) antiSlipTime = 0;
+    if (now < antiSlipTime) {
+        torque *= 1 + 2 * g;
+        if (nextAntiSlipSound < now && g > 0.9f) {
+            if (SoundManager::ins) SoundManager::ins->playSound(SoundManager::ins->antiSlipSound);
+            nextAntiSlipSound = now + 3;
+        }
+    }
+    return torque;
+}
+
+void WheelDrive::brakeFx(float handBrake) {
+    if (handBrake > 0) {
+        if (brakeAudio && !brakeAudio->isPlaying() && currentSpeed > 1) brakeAudio->play();
+        if (brakeMaterial) brakeMaterial->enableEmission();
+    } else if (brakeMaterial) {
+        brakeMaterial->disableEmission();
+    }
+}
+
+void WheelDrive::wheelFx() {
+    float v = currentSpeed;
+    bool dust = firstPlaying(wheelParticles);
+    if (v >= 20 && !dust) playAll(wheelParticles);
+    if (v < 20 && dust) stopAll(wheelParticles);
+    if (v > 10 && wheelAudio && !wheelAudio->isPlaying()) wheelAudio->play();
+    if (v < 10 && playing(wheelAudio)) wheelAudio->stop();
+}
+
+void WheelDrive::turnDriverHead(float wheelAngle) {
+    if (!GameManager::ins || GameManager::ins->activeCamIndex != 2) return;
+    GameObject* point = gameObject().find("CamRig/CamDriverPosition");
+    if (!point) return;
+    if (auto* rotate = point->getComponent<RotateCamera>())
+        rotate->rotateDriverCameraOnTurn(wheelAngle);
+}
+
+void WheelDrive::signalFx(float wheelAngle) {
+    float busSpeed = 0;
+    if (GameManager::ins && GameManager::ins->bus) busSpeed = GameManager::ins->bus->currentSpeed;
+    if (wheelAngle < maxAngle * -0.5f && !leftSignal && busSpeed > 5) {
+        closeRightSignal();
+        openLeftSignal();
+        leftSignal = true;
+    } else if (wheelAngle >= -10 && leftSignal) {
+        invoke("closeLeftSignal", 3);
+        leftSignal = false;
+    }
+    if (wheelAngle > maxAngle * 0.5f && !rightSignal && busSpeed > 5) {
+        closeLeftSignal();
+        openRightSignal();
+        rightSignal = true;
+    } else if (wheelAngle <= 10 && rightSignal) {
+        invoke("closeRightSignal", 3);
+        rightSignal = false;
+    }
+}
+
+void WheelDrive::openLeftSignal() {
+    if (auto* gui = gameObject().getComponentInChildren<AutomotiveGUI>(true)) gui->openLeftSignal();
+}
+
+void WheelDrive::openRightSignal() {
+    if (auto* gui = gameObject().getComponentInChildren<AutomotiveGUI>(true))
+        gui->openRightSignal();
+}
+
+void WheelDrive::closeLeftSignal() {
+    if (auto* gui = gameObject().getComponentInChildren<AutomotiveGUI>(true))
+        gui->closeLeftSignal();
+}
+
+void WheelDrive::closeRightSignal() {
+    if (auto* gui = gameObject().getComponentInChildren<AutomotiveGUI>(true))
+        gui->closeRightSignal();
+}
+
+Routine WheelDrive::reverseGearSound() {
+    while (InputManager::ins && InputManager::ins->gear == -1) {
+        if (SoundManager::ins) SoundManager::ins->playSound(SoundManager::ins->reverseGearSound);
+        co_await seconds(1.2);
+    }
+}
+
+void WheelDrive::toggleTorqueBoost() {
+    float now = Time::time();
+    if (nextTorqueBoostTime > now) return;
+    nextTorqueBoostTime = now + 0.3f;
+    torqueBoost = !torqueBoost;
+    if (SoundManager::ins) SoundManager::ins->playSound(SoundManager::ins->torqueBoostSound);
+    if (GameManager::ins) {
+        GameManager::ins->toggleTorqueBoostLight(torqueBoost);
+        GameManager::ins->showFeedbackMessage(torqueBoost ? "Torque Boost ON" : "Torque Boost OFF",
+                                              5);
+    }
+}
+
+void WheelDrive::toggleSuspensionLift() {
+    if (!canToggleSuspension) return;
+    suspensionLiftActive = !suspensionLiftActive;
+    startRoutine(SuspensionLiftEnumerator());
+    if (SoundManager::ins) SoundManager::ins->playSound(SoundManager::ins->suspensionLiftSound);
+    if (GameManager::ins) {
+        GameManager::ins->showFeedbackMessage(
+            suspensionLiftActive ? "Suspension Lift ON" : "Suspension Lift OFF", 5);
+    }
+}
+
+Routine WheelDrive::SuspensionLiftEnumerator() {
+    canToggleSuspension = false;
+    auto target0 = [this] {
+        return !m_Wheels.empty() && m_Wheels[0] ? m_Wheels[0]->suspensionSpring.targetPosition : 0;
+    };
+    auto moveAll = [this](float delta) {
+        for (const auto& w : m_Wheels) {
+            if (w) w->suspensionSpring.targetPosition += delta;
+        }
+    };
+    auto setAll = [this](float value) {
+        for (const auto& w : m_Wheels) {
+            if (w) w->suspensionSpring.targetPosition = value;
+        }
+    };
+    float step = Time::fixedDeltaTime();
+    if (suspensionLiftActive) {
+        while (!m_Wheels.empty() && target0() > wheelMaxTargetPosition + 0.01f) {
+            moveAll(-step);
+            co_await seconds(0.15);
+        }
+        setAll(wheelMaxTargetPosition);
+    } else {
+        while (!m_Wheels.empty() && target0() < wheelDefaultTargetPosition + 0.01f) {
+            moveAll(step);
+            co_await seconds(0.15);
+        }
+        setAll(wheelDefaultTargetPosition);
+    }
+    if (SoundManager::ins)
+        SoundManager::ins->playSound(SoundManager::ins->suspensionLiftCompletedSound);
+    if (GameManager::ins) GameManager::ins->toggleSuspensionLiftLight(suspensionLiftActive);
+    canToggleSuspension = true;
+}
+
+void WheelDrive::openDoors() {
+    for (const auto& d : doors) {
+        if (d) d->setActive(false);
+    }
+}
+
+void WheelDrive::closeDoors() {
+    for (const auto& d : doors) {
+        if (d) d->setActive(true);
+    }
+}
+
+void WheelDrive::OnSpeedDisplayChanged(int display) {
+    speedDisplay = display;
+    maxSpeed = display == mph ? defaultMaxSpeed * 0.621f : defaultMaxSpeed;
+}
+
+void WheelDrive::activateCarPanel() {
+    if (carPanel) carPanel->setActive(true);
+}
+
+void WheelDrive::describe(Describe<WheelDrive>& d) {
+    d.field("carPanel", &WheelDrive::carPanel)
+        .field("maxAngle", &WheelDrive::maxAngle)
+        .field("maxSpeed", &WheelDrive::maxSpeed)
+        .field("maxTorque", &WheelDrive::maxTorque)
+        .field("brakeTorque", &WheelDrive::brakeTorque)
+        .field("wheelShapes", &WheelDrive::wheelShapes)
+        .field("brakeMaterial", &WheelDrive::brakeMaterial)
+        .field("steeringWheel", &WheelDrive::steeringWheel)
+        .field("doors", &WheelDrive::doors)
+        .field("criticalSpeed", &WheelDrive::criticalSpeed)
+        .field("stepsBelow", &WheelDrive::stepsBelow)
+        .field("stepsAbove", &WheelDrive::stepsAbove)
+        .field("driveType", &WheelDrive::driveType)
+        .field("speedDisplay", &WheelDrive::speedDisplay)
+        .field("GPS", &WheelDrive::GPS)
+        .field("wheelParticles", &WheelDrive::wheelParticles)
+        .field("boostParticles", &WheelDrive::boostParticles)
+        .field("steeringAxis", &WheelDrive::steeringAxis)
+        .field("velocitySmoothing", &WheelDrive::velocitySmoothing)
+        .field("wheelMaxTargetPosition", &WheelDrive::wheelMaxTargetPosition)
+        .op("toggleTorqueBoost", &WheelDrive::toggleTorqueBoost)
+        .op("toggleSuspensionLift", &WheelDrive::toggleSuspensionLift)
+        .op("openDoors", &WheelDrive::openDoors)
+        .op("closeDoors", &WheelDrive::closeDoors)
+        .op("OnSpeedDisplayChanged", &WheelDrive::OnSpeedDisplayChanged)
+        .op("activateCarPanel", &WheelDrive::activateCarPanel)
+        .op("signalFx", &WheelDrive::signalFx)
+        .op("openLeftSignal", &WheelDrive::openLeftSignal)
+        .op("openRightSignal", &WheelDrive::openRightSignal)
+        .op("closeLeftSignal", &WheelDrive::closeLeftSignal)
+        .op("closeRightSignal", &WheelDrive::closeRightSignal);
+}
+
+}  // namespace bd
