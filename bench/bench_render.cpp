@@ -3,6 +3,7 @@
 // and a HUD of a few hundred quads, at 1280x720 on the offscreen renderer.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <memory>
 
 #include "platform/core/Random.h"
@@ -185,14 +186,32 @@ OffscreenContext* context() {
     return ctx.ok() ? &ctx : nullptr;
 }
 
-void reportCounters(benchmark::State& state, const RenderStats& s) {
-    state.counters["drawCalls"] = s.drawCalls;
-    state.counters["shadowDraws"] = s.shadowCasters;
-    state.counters["sceneDraws"] = s.sceneDraws;
-    state.counters["uiBatches"] = s.uiBatches;
-    state.counters["staticBatches"] = s.staticBatches;
-    state.counters["triangles"] = static_cast<double>(s.triangles);
-}
+// Per-frame figures, averaged over the run, with the worst frame's draw calls.
+struct FrameFigures {
+    double drawCalls = 0, shadowDraws = 0, sceneDraws = 0, uiBatches = 0, triangles = 0;
+    int maxDrawCalls = 0;
+    int frames = 0;
+
+    void add(const RenderStats& s) {
+        drawCalls += s.drawCalls;
+        shadowDraws += s.shadowCasters;
+        sceneDraws += s.sceneDraws;
+        uiBatches += s.uiBatches;
+        triangles += static_cast<double>(s.triangles);
+        maxDrawCalls = std::max(maxDrawCalls, s.drawCalls);
+        ++frames;
+    }
+    void report(benchmark::State& state, const RenderWorld& rw) const {
+        const double n = frames > 0 ? frames : 1;
+        state.counters["drawCalls"] = drawCalls / n;
+        state.counters["maxDrawCalls"] = maxDrawCalls;
+        state.counters["shadowDraws"] = shadowDraws / n;
+        state.counters["sceneDraws"] = sceneDraws / n;
+        state.counters["uiBatches"] = uiBatches / n;
+        state.counters["triangles"] = triangles / n;
+        state.counters["staticBatches"] = rw.stats().staticBatches;
+    }
+};
 
 // The whole frame on the software rasteriser, waited for.
 void BM_CityFrameOffscreen(benchmark::State& state) {
@@ -208,12 +227,14 @@ void BM_CityFrameOffscreen(benchmark::State& state) {
         rw.drawFrame(kWidth, kHeight, &city.ui);
         rw.finish();
     }
+    FrameFigures figures;
     for (auto _ : state) {
         city.step();
         rw.drawFrame(kWidth, kHeight, &city.ui);
         rw.finish();
+        figures.add(rw.stats());
     }
-    reportCounters(state, rw.stats());
+    figures.report(state, rw);
 }
 BENCHMARK(BM_CityFrameOffscreen)->Unit(benchmark::kMillisecond)->UseRealTime();
 
@@ -223,11 +244,13 @@ void BM_CityFramePlanOnly(benchmark::State& state) {
     RenderWorld& rw = city.world.service<RenderWorld>();
     city.step();
     rw.drawFrame(kWidth, kHeight, &city.ui);
+    FrameFigures figures;
     for (auto _ : state) {
         city.step();
         rw.drawFrame(kWidth, kHeight, &city.ui);
+        figures.add(rw.stats());
     }
-    reportCounters(state, rw.stats());
+    figures.report(state, rw);
 }
 BENCHMARK(BM_CityFramePlanOnly)->Unit(benchmark::kMillisecond);
 
