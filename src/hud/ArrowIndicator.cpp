@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "hud/GaugeText.h"
+#include "hud/NumberFormat.h"
 
 namespace bd {
 
@@ -42,7 +42,7 @@ void ArrowIndicator::setValue(float newValue) {
             marker->anchoredPosition.y = currentY;
         }
     }
-    showGaugeText(valueTxt, value);
+    showGaugeNumber(valueTxt, value);
 }
 
 void ArrowIndicator::describe(Describe<ArrowIndicator>& d) {

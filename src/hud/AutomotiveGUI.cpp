@@ -1,10 +1,7 @@
-// The dashboard's start-up, restart, number formats and scene description. The physics-step
+// The dashboard's start-up, restart and scene description. The physics-step
 // gauges are in AutomotiveGUIGauges.cpp, the frame update in AutomotiveGUIFrame.cpp and the
 // toggles and setters in AutomotiveGUIToggles.cpp.
 #include "hud/AutomotiveGUI.h"
-
-#include <cmath>
-#include <cstdlib>
 
 #include "hud/CircleIndicator.h"
 #include "hud/CompassBar.h"
@@ -59,25 +56,6 @@ void AutomotiveGUI::ResetHud() {
     if (consoleMsg) DisplayMsg::current = consoleMsg.get();
     if (!activeMsg.empty()) DisplayMsg::show(activeMsg, 5);
     SndPlayer::play(3);
-}
-
-std::string AutomotiveGUI::formatNumber(float value, const std::string& format, int width) {
-    const bool oneDecimal = format.find('.') != std::string::npos;
-    const bool threeDigits = format == "000";
-    // Rounded half away from zero, in tenths or in whole numbers.
-    long long n = std::llround(static_cast<double>(value) * (oneDecimal ? 10.0 : 1.0));
-    const bool negative = n < 0;
-    unsigned long long a = static_cast<unsigned long long>(negative ? -n : n);
-    std::string digits;
-    if (oneDecimal) {
-        digits = std::to_string(a / 10) + "." + std::to_string(a % 10);
-    } else {
-        digits = std::to_string(a);
-        if (threeDigits && digits.size() < 3) digits.insert(0, 3 - digits.size(), '0');
-    }
-    if (negative) digits.insert(0, "-");
-    if (static_cast<int>(digits.size()) < width) digits.insert(0, width - digits.size(), ' ');
-    return digits;
 }
 
 void AutomotiveGUI::describe(Describe<AutomotiveGUI>& d) {

@@ -243,11 +243,6 @@ public:
     void setGPSRotation(const Quat& rotation);
     void setGPSAngle(float angle);
 
-    // Number formats of the dashboard texts: "000" (at least three digits), "0" and "##0"
-    // (whole numbers), "0.0" and "##0.0" (one decimal), rounded half away from zero; the
-    // result is left-padded with spaces to `width` characters.
-    static std::string formatNumber(float value, const std::string& format, int width = 0);
-
     static void describe(Describe<AutomotiveGUI>& d);
 
 protected:

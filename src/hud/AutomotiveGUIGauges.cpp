@@ -7,6 +7,7 @@
 #include "hud/AutomotiveGUI.h"
 #include "hud/CircleIndicator.h"
 #include "hud/CompassBar.h"
+#include "hud/NumberFormat.h"
 #include "hud/PointerIndicator.h"
 #include "hud/RollDigitIndicator.h"
 #include "platform/core/Time.h"

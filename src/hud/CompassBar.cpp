@@ -1,6 +1,6 @@
 #include "hud/CompassBar.h"
 
-#include "hud/GaugeText.h"
+#include "hud/NumberFormat.h"
 
 namespace bd {
 
@@ -26,7 +26,7 @@ void CompassBar::setValue(float value) {
             img->uvRect.x = startX + factor * (headingOffSet + value) / maxValue;
         }
     }
-    showGaugeText(headingTxt, heading < 0 ? heading + 360 : heading);
+    showGaugeNumber(headingTxt, heading < 0 ? heading + 360 : heading);
 }
 
 void CompassBar::describe(Describe<CompassBar>& d) {

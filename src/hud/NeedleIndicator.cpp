@@ -1,6 +1,6 @@
 #include "hud/NeedleIndicator.h"
 
-#include "hud/GaugeText.h"
+#include "hud/NumberFormat.h"
 
 namespace bd {
 
@@ -25,7 +25,7 @@ void NeedleIndicator::setValue(float newValue) {
         Vec3 e = rt->gameObject().localEulerAngles();
         rt->gameObject().setLocalEulerAngles({e.x, e.y, angle});
     }
-    showGaugeText(valueTxt, value);
+    showGaugeNumber(valueTxt, value);
 }
 
 void NeedleIndicator::describe(Describe<NeedleIndicator>& d) {

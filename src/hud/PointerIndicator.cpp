@@ -4,7 +4,7 @@
 #include <cmath>
 #include <vector>
 
-#include "hud/GaugeText.h"
+#include "hud/NumberFormat.h"
 
 namespace bd {
 
@@ -40,7 +40,7 @@ void PointerIndicator::apply(float newValue) {
         Vec3 e = rt->gameObject().localEulerAngles();
         rt->gameObject().setLocalEulerAngles({e.x, e.y, angle});
     }
-    showGaugeText(valueTxt, value);
+    showGaugeNumber(valueTxt, value);
 }
 
 void PointerIndicator::describe(Describe<PointerIndicator>& d) {

@@ -1,0 +1,21 @@
+#include "tools/ToolTypes.h"
+
+#include "tools/ActionEvents.h"
+#include "tools/DisableEvent.h"
+#include "tools/LookAt.h"
+#include "tools/MoveObject.h"
+#include "tools/Movement.h"
+#include "tools/Spinning.h"
+
+namespace bd {
+
+void registerToolTypes() {
+    Registry::add<ActionEvents>("ActionEvents");
+    Registry::add<DisableEvent>("DisableEvent");
+    Registry::add<MoveObject>("MoveObject");
+    Registry::add<Spinning>("Spinning");
+    Registry::add<Movement>("Movement");
+    Registry::add<LookAt>("LookAt");
+}
+
+}  // namespace bd
