@@ -3,7 +3,8 @@
 // primitive with its own placement inside the object and its own material (a bus stop's
 // roof, posts and bench). Static renderers (buildings, kerbs, trees) are merged with the
 // other static scenery of their neighbourhood into a few large meshes, so a whole city costs
-// only a handful of draw calls; moving or changing one rebuilds its neighbourhood.
+// only a handful of draw calls; moving, reshaping or recolouring one rebuilds its
+// neighbourhood.
 //
 // Scene data:
 //   {"type": "MeshRenderer", "primitive": "box", "size": [4, 3, 8],
@@ -59,10 +60,8 @@ public:
     // Calls `fn` for each piece with its world placement; skips parts without a material.
     void forEachPiece(const std::function<void(const Piece&)>& fn) const;
 
-    // Tells the renderer that the shape fields changed (needed for static renderers only;
-    // placement and material changes are noticed by themselves).
-    void markChanged() { ++shapeVersion_; }
-    std::uint32_t shapeVersion() const { return shapeVersion_; }
+    // True while the renderer is drawn as part of a merged static mesh.
+    bool isBatched() const { return batched_; }
 
     static void describe(Describe<MeshRenderer>& d);
 
@@ -75,8 +74,7 @@ private:
     const std::vector<ModelPart>& effectiveParts() const;
     const std::shared_ptr<const Mesh>& meshFor(std::size_t i, const ModelPart& p) const;
 
-    std::uint32_t shapeVersion_ = 0;
-    bool batched_ = false;  // drawn as part of a static batch
+    bool batched_ = false;
     mutable std::vector<ModelPart> single_;
     struct CachedMesh {
         PrimitiveKind kind;
@@ -85,9 +83,6 @@ private:
         std::shared_ptr<const Mesh> mesh;
     };
     mutable std::vector<CachedMesh> meshes_;
-
-public:
-    bool isBatched() const { return batched_; }
 };
 
 }  // namespace bd

@@ -55,17 +55,17 @@ bool StaticBatcher::refresh(Entry& e) {
     for (const ModelPart& p : r.effectiveParts()) {
         const Material* m = p.material ? p.material.get() : r.material.get();
         if (!m) continue;
-        looks.push_back({m->baseColor, m->emission, m->emissionColor, m->texture.get(),
+        looks.push_back({p.primitive, p.size, p.roundness, p.position, p.rotation, m->baseColor,
+                         m->emission, m->emissionColor, m->texture.get(),
                          m->transparent || m->queue() >= Material::kTransparentQueue});
         anyTransparent = anyTransparent || looks.back().transparent;
     }
-    bool changed = !e.placed || placement != e.placement || r.shapeVersion() != e.shape ||
-                   looks != e.looks || r.gameObject().layer != e.layer ||
-                   r.castShadows != e.castShadows || r.receiveShadows != e.receiveShadows;
+    bool changed = !e.placed || placement != e.placement || looks != e.looks ||
+                   r.gameObject().layer != e.layer || r.castShadows != e.castShadows ||
+                   r.receiveShadows != e.receiveShadows;
     if (!changed) return false;
     if (e.placed) dirty_.insert(e.cell);
     e.placement = placement;
-    e.shape = r.shapeVersion();
     e.looks = std::move(looks);
     e.layer = r.gameObject().layer;
     e.castShadows = r.castShadows;

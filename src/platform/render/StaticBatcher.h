@@ -15,6 +15,7 @@
 
 #include "platform/render/Bounds.h"
 #include "platform/render/Mesh.h"
+#include "platform/render/Primitives.h"
 
 namespace bd {
 
@@ -48,6 +49,11 @@ public:
 private:
     using Cell = std::pair<int, int>;
     struct PartLook {
+        PrimitiveKind primitive;
+        Vec3 size;
+        float roundness;
+        Vec3 position;
+        Vec3 rotation;
         Color base;
         bool emission;
         Color emissionColor;
@@ -58,7 +64,6 @@ private:
     struct Entry {
         MeshRenderer* renderer;
         std::uint64_t placement = 0;
-        std::uint32_t shape = 0;
         int layer = 0;
         bool castShadows = true;
         bool receiveShadows = true;

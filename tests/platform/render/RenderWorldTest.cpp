@@ -2,6 +2,9 @@
 // These run on the null backend, as a headless game does.
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <functional>
+
 #include "platform/core/World.h"
 #include "platform/render/Camera.h"
 #include "platform/render/MeshRenderer.h"
@@ -207,6 +210,51 @@ TEST_F(Planning, SwitchingTheStaticFlagMovesARendererInAndOutOfTheBatches) {
     r->isStatic = true;
     EXPECT_EQ(draw().items.size(), 1u);
     EXPECT_TRUE(r->isBatched());
+}
+
+}  // namespace
+}  // namespace bd
+
+namespace bd {
+namespace {
+
+TEST_F(Planning, ReshapingOrRecolouringStaticSceneryRebuildsItsBatch) {
+    camera({0, 10, -30}, {0, 0, 0});
+    MeshRenderer* r = box({0, 0, 0}, true);
+    draw();
+    struct Case {
+        const char* what;
+        std::function<void()> change;
+        std::function<bool(const Mesh&)> shows;
+    };
+    const Case cases[] = {
+        {"size",
+         [&] {
+             r->size = {4, 1, 1};
+         },
+         [](const Mesh& m) { return std::abs(m.bounds().size().x - 4) < 1e-4f; }},
+        {"primitive", [&] { r->primitive = PrimitiveKind::Wedge; },
+         [](const Mesh& m) { return m.triangleCount() == 8; }},
+        {"colour",
+         [&] {
+             r->material->baseColor = {1, 0, 0, 1};
+         },
+         [](const Mesh& m) { return m.vertices[0].color[1] == 0; }},
+        {"emission",
+         [&] {
+             r->material->enableEmission();
+             r->material->emissionColor = {0, 0, 1, 1};
+         },
+         [](const Mesh& m) { return m.vertices[0].emission[2] == 255; }},
+    };
+    for (const Case& c : cases) {
+        const int before = render().staticBatcher().rebuildCount();
+        c.change();
+        const ViewPlan& v = draw();
+        EXPECT_GT(render().staticBatcher().rebuildCount(), before) << c.what;
+        ASSERT_EQ(v.items.size(), 1u) << c.what;
+        EXPECT_TRUE(c.shows(*v.items[0].mesh)) << c.what;
+    }
 }
 
 }  // namespace
