@@ -4,6 +4,9 @@
 #include <vector>
 
 #include "platform/app/GameApp.h"
+#ifdef BD_WITH_GAME
+#include "game/GameTypes.h"
+#endif
 
 int main(int argc, char** argv) {
     std::vector<std::string> args(argv + 1, argv + argc);
@@ -12,6 +15,10 @@ int main(int argc, char** argv) {
         std::cerr << "busdriver: " << parsed.error << "\n";
         return 2;
     }
-    bd::GameApp app(parsed.options, bd::GameHooks{});
+    bd::GameHooks hooks;
+#ifdef BD_WITH_GAME
+    hooks.registerTypes = bd::registerGameTypes;
+#endif
+    bd::GameApp app(parsed.options, hooks);
     return app.run();
 }
