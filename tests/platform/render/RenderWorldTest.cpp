@@ -259,3 +259,41 @@ TEST_F(Planning, ReshapingOrRecolouringStaticSceneryRebuildsItsBatch) {
 
 }  // namespace
 }  // namespace bd
+
+namespace bd {
+namespace {
+
+// The scene's handedness: a camera looks along +z with +x to the right of the picture and +y
+// at its top; window pixels count from the top-left.
+TEST_F(Planning, WorldPointsLandWhereTheSceneConventionsSay) {
+    Camera* cam = camera({0, 0, 0}, {0, 0, 1});
+    struct Case {
+        Vec3 world;
+        int side;   // -1 left of centre, 0 centre, 1 right
+        int above;  // 1 above centre, 0 centre, -1 below
+        const char* what;
+    };
+    const Case cases[] = {
+        {{0, 0, 5}, 0, 0, "straight ahead"},
+        {{1, 0, 5}, 1, 0, "+x is on the right"},
+        {{0, 1, 5}, 0, 1, "+y is up"},
+        {{-1, -1, 5}, -1, -1, "-x -y is lower left"},
+    };
+    for (const Case& c : cases) {
+        Vec3 s = cam->worldToScreenPoint(c.world, 200, 100);
+        auto sign = [](float v) { return std::abs(v) < 0.5f ? 0 : (v > 0 ? 1 : -1); };
+        EXPECT_EQ(sign(s.x - 100), c.side) << c.what;
+        EXPECT_EQ(sign(50 - s.y), c.above) << c.what;
+        EXPECT_NEAR(s.z, 5, 1e-4f) << c.what;
+    }
+    EXPECT_LT(cam->worldToScreenPoint({0, 0, -3}, 200, 100).z, 0) << "behind the camera";
+
+    cam->orthographic = true;
+    cam->orthographicSize = 5;  // half the view's height in world units
+    Vec3 top = cam->worldToScreenPoint({10, 5, 20}, 200, 100);
+    EXPECT_NEAR(top.y, 0, 1e-3f);
+    EXPECT_NEAR(top.x, 200, 1e-3f) << "aspect 2: half width 10";
+}
+
+}  // namespace
+}  // namespace bd
