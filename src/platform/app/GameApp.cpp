@@ -7,6 +7,7 @@
 #include <thread>
 
 #include "platform/app/Application.h"
+#include "platform/app/ErrorScreen.h"
 #include "platform/app/RunReport.h"
 #include "platform/audio/AudioSystem.h"
 #include "platform/core/Log.h"
@@ -82,12 +83,13 @@ bool GameApp::loadFirstScene(World& world) {
         std::cerr << "busdriver: there is no start-up scene in the scene list\n";
         return false;
     }
-    if (!scenes.loadNow(first)) {
-        std::cerr << "busdriver: the scene \"" << first << "\" was refused:\n";
-        for (const SceneProblem& p : scenes.problems()) std::cerr << "  " << p.text() << "\n";
-        return false;
-    }
-    return true;
+    // A scene refused later (a load asked for during play) shows the error screen too.
+    scenes.onRefused = [&world, &scenes](const SceneProblems& problems) {
+        std::cerr << "busdriver: the scene \"" << scenes.name() << "\" was refused:\n";
+        for (const SceneProblem& p : problems) std::cerr << "  " << p.text() << "\n";
+        ErrorScreen::show(world, scenes.name(), problems);
+    };
+    return scenes.loadNow(first);
 }
 
 bool GameApp::runEnded(const World& world) const {
@@ -167,10 +169,8 @@ int GameApp::runWindowed(World& world) {
             SDL_EnableScreenSaver();
         }
     });
-    if (!loadFirstScene(world)) {
-        Application::setBackendHook(nullptr);
-        return 1;
-    }
+    // A refused first scene leaves its error screen up until the player closes the window.
+    bool refused = !loadFirstScene(world);
 
     using Clock = std::chrono::steady_clock;
     auto last = Clock::now();
@@ -182,6 +182,7 @@ int GameApp::runWindowed(World& world) {
 
         WindowEvents events = sdlInput->takeWindowEvents();
         if (events.quitRequested) break;
+        if (refused && Input::getKeyDown("Escape")) break;
         if (events.resized) window.onResized();
         bool altEnter = Input::getKeyDown("Return") &&
                         (Input::getKey("Left Alt") || Input::getKey("Right Alt"));
@@ -213,7 +214,7 @@ int GameApp::runWindowed(World& world) {
     }
     Application::setBackendHook(nullptr);
     world.clear();
-    return 0;
+    return refused ? 1 : 0;
 }
 
 int GameApp::checkScenes() {

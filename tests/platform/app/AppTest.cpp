@@ -7,11 +7,14 @@
 
 #include "platform/app/Application.h"
 #include "platform/app/CommandLine.h"
+#include "platform/app/ErrorScreen.h"
 #include "platform/app/GameApp.h"
 #include "platform/app/LocalDateTime.h"
 #include "platform/app/RunReport.h"
+#include "platform/core/World.h"
 #include "platform/scene/DataPaths.h"
 #include "platform/scene/TemplateLibrary.h"
+#include "platform/ui/Text.h"
 
 namespace bd {
 namespace {
@@ -133,6 +136,24 @@ TEST_F(HeadlessRun, ARefusedSceneAndTheSceneCheck) {
     EXPECT_NE(out.find("Tiny: ok"), std::string::npos);
     EXPECT_EQ(run({"--check-scene", "Broken"}, out), 1);
     EXPECT_NE(out.find("Broken.json: objects[0].nme: unknown key"), std::string::npos) << out;
+}
+
+TEST(ErrorScreenTest, NamesTheFilePlaceAndReason) {
+    World world;
+    SceneProblems problems;
+    for (int i = 0; i < 20; ++i) {
+        problems.push_back(
+            {"data/scenes/Bad.json", "objects[" + std::to_string(i) + "]", "unknown key \"nme\""});
+    }
+    ErrorScreen::show(world, "Bad", problems);
+    GameObject* body = world.find("ErrorCanvas/Problems");
+    ASSERT_NE(body, nullptr);
+    const std::string& text = body->getComponent<Text>()->text;
+    EXPECT_NE(text.find("data/scenes/Bad.json: objects[0]: unknown key \"nme\""),
+              std::string::npos);
+    EXPECT_NE(text.find("... and 8 more"), std::string::npos);
+    EXPECT_NE(world.find("ErrorCanvas/Title")->getComponent<Text>()->text.find("\"Bad\""),
+              std::string::npos);
 }
 
 TEST_F(HeadlessRun, ScreenshotWithoutADisplay) {
