@@ -3,11 +3,13 @@
 #include <algorithm>
 #include <cmath>
 #include <glm/gtc/matrix_transform.hpp>
+#include <map>
 
 #include "platform/core/Log.h"
 #include "platform/render/Camera.h"
 #include "platform/render/Frustum.h"
 #include "platform/render/Light.h"
+#include "platform/render/MeshMerge.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/ParticleEffect.h"
 #include "platform/render/RenderSettings.h"
@@ -113,6 +115,7 @@ void RenderWorld::onSceneCleared(World&) {
 void RenderWorld::drawFrame(int width, int height, const UiDrawList* ui) {
     plan_ = FramePlan{};
     stats_ = RenderStats{};
+    mergeUsed_ = 0;
     if (width <= 0 || height <= 0) return;
 
     // A static flag switched by code after the renderer was enabled takes effect here.
@@ -185,6 +188,14 @@ void RenderWorld::drawFrame(int width, int height, const UiDrawList* ui) {
     backend_->execute(plan_);
 }
 
+std::shared_ptr<Mesh> RenderWorld::mergeMesh() {
+    if (mergeUsed_ == mergePool_.size()) mergePool_.push_back(std::make_shared<Mesh>());
+    std::shared_ptr<Mesh>& m = mergePool_[mergeUsed_++];
+    m->vertices.clear();
+    m->indices.clear();
+    return m;
+}
+
 void RenderWorld::planShadows(const Light* light, const Camera* anchor) {
     ShadowPlan& s = plan_.shadow;
     const Vec3 toLight = plan_.toSun;
@@ -215,17 +226,30 @@ void RenderWorld::planShadows(const Light* light, const Camera* anchor) {
         d.mesh = b.mesh;
         s.casters.push_back(std::move(d));
     }
+    std::shared_ptr<Mesh> merged;
+    static const Material plain;
     for (MeshRenderer* r : renderers_) {
         if (r->isBatched() || !r->castShadows) continue;
         r->forEachPiece([&](const MeshRenderer::Piece& p) {
             if (p.material->transparent) return;
             if (!volume.intersects(p.mesh->bounds().transformed(p.localToWorld))) return;
+            if (p.mesh->vertices.size() <= mergeVertexLimit) {
+                if (!merged) {
+                    merged = mergeMesh();
+                    DrawItem d;
+                    d.mesh = merged;
+                    s.casters.push_back(std::move(d));
+                }
+                appendMerged(*merged, *p.mesh, p.localToWorld, plain);
+                return;
+            }
             DrawItem d;
             d.mesh = p.mesh;
             d.model = p.localToWorld;
             s.casters.push_back(std::move(d));
         });
     }
+    if (merged) merged->markChanged();
 }
 
 void RenderWorld::planView(const Camera& cam, int targetWidth, int targetHeight) {
@@ -269,12 +293,29 @@ void RenderWorld::planView(const Camera& cam, int targetWidth, int targetHeight)
         d.receiveShadows = b.receiveShadows;
         keyed.push_back({Material::kOpaqueQueue, sortDistance(b.bounds.center), std::move(d)});
     }
+    // Small opaque moving pieces, merged per texture and shadow setting.
+    std::map<std::pair<const Texture*, bool>, std::shared_ptr<Mesh>> merged;
     for (MeshRenderer* r : renderers_) {
         if (r->isBatched() || !inMask(cam.cullingMask, r->gameObject().layer)) continue;
         r->forEachPiece([&](const MeshRenderer::Piece& p) {
             Bounds b = p.mesh->bounds().transformed(p.localToWorld);
             if (!frustum.intersects(b)) return;
             const Material& m = *p.material;
+            if (!m.transparent && m.queue() == Material::kOpaqueQueue &&
+                p.mesh->vertices.size() <= mergeVertexLimit) {
+                std::shared_ptr<Mesh>& into = merged[{m.texture.get(), r->receiveShadows}];
+                if (!into) {
+                    into = mergeMesh();
+                    DrawItem d;
+                    d.mesh = into;
+                    d.texture = m.texture;
+                    d.receiveShadows = r->receiveShadows;
+                    // Drawn before the scenery: moving things are mostly close to the camera.
+                    keyed.push_back({Material::kOpaqueQueue, 0.0f, std::move(d)});
+                }
+                appendMerged(*into, *p.mesh, p.localToWorld, m);
+                return;
+            }
             DrawItem d;
             d.mesh = p.mesh;
             d.model = p.localToWorld;
@@ -286,6 +327,7 @@ void RenderWorld::planView(const Camera& cam, int targetWidth, int targetHeight)
             keyed.push_back({m.queue(), sortDistance(b.center), std::move(d)});
         });
     }
+    for (auto& [key, mesh] : merged) mesh->markChanged();
     // Opaque queues near to far (hidden pixels are then skipped early), transparent ones far
     // to near so blending composes.
     std::stable_sort(keyed.begin(), keyed.end(), [](const Keyed& a, const Keyed& b) {

@@ -75,12 +75,17 @@ public:
     // screenshots; the UI draws the GPU copy either way).
     bool readBackRenderTargets = false;
     int shadowMapSize = 1024;
+    // Opaque moving pieces up to this many vertices (a car body, a wheel, a bench) are merged
+    // each frame into one draw per texture, instead of one draw each.
+    std::size_t mergeVertexLimit = 600;
 
     void onSceneCleared(World&) override;
 
 private:
     void planShadows(const Light* light, const Camera* anchor);
     void planView(const Camera& cam, int targetWidth, int targetHeight);
+    // An empty mesh from the pool that small moving models are merged into each frame.
+    std::shared_ptr<Mesh> mergeMesh();
 
     World* world_;
     std::unique_ptr<RenderBackend> backend_;
@@ -90,6 +95,8 @@ private:
     std::vector<ParticleEffect*> particles_;
     std::vector<RenderSettings*> settings_;
     StaticBatcher batcher_;
+    std::vector<std::shared_ptr<Mesh>> mergePool_;
+    std::size_t mergeUsed_ = 0;
     FramePlan plan_;
     RenderStats stats_;
 };

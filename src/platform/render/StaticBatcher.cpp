@@ -3,15 +3,12 @@
 #include <cmath>
 
 #include "platform/core/GameObject.h"
+#include "platform/render/MeshMerge.h"
 #include "platform/render/MeshRenderer.h"
 
 namespace bd {
 
 namespace {
-
-std::uint8_t toByte(float v) {
-    return static_cast<std::uint8_t>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f));
-}
 
 // A sum of the placement counters up the parent chain: it grows whenever this object or any
 // ancestor moves or is re-parented.
@@ -117,36 +114,7 @@ void StaticBatcher::rebuild(const std::set<Cell>& cells) {
                 b.batch.castShadows = e.castShadows;
                 b.batch.receiveShadows = e.receiveShadows;
             }
-            Mesh& out = *b.batch.mesh;
-            const Mat4& w = piece.localToWorld;
-            glm::mat3 nm = glm::transpose(glm::inverse(glm::mat3(w)));
-            std::uint8_t col[4] = {toByte(m.baseColor.r), toByte(m.baseColor.g),
-                                   toByte(m.baseColor.b), toByte(m.baseColor.a)};
-            std::uint8_t em[4] = {0, 0, 0, 0};
-            if (m.emission) {
-                em[0] = toByte(m.emissionColor.r);
-                em[1] = toByte(m.emissionColor.g);
-                em[2] = toByte(m.emissionColor.b);
-            }
-            // A mirrored placement turns the triangles inside out; swap their order back.
-            bool mirrored = glm::determinant(glm::mat3(w)) < 0;
-            auto base = static_cast<std::uint32_t>(out.vertices.size());
-            for (const Vertex& v : piece.mesh->vertices) {
-                Vertex t = v;
-                t.position = Vec3(w * Vec4(v.position, 1));
-                Vec3 n = nm * v.normal;
-                float len = glm::length(n);
-                t.normal = len > 1e-12f ? n / len : Vec3(0, 1, 0);
-                std::copy(col, col + 4, t.color);
-                std::copy(em, em + 4, t.emission);
-                out.vertices.push_back(t);
-            }
-            const auto& idx = piece.mesh->indices;
-            for (std::size_t i = 0; i + 2 < idx.size(); i += 3) {
-                out.indices.push_back(base + idx[i]);
-                out.indices.push_back(base + idx[mirrored ? i + 2 : i + 1]);
-                out.indices.push_back(base + idx[mirrored ? i + 1 : i + 2]);
-            }
+            appendMerged(*b.batch.mesh, *piece.mesh, piece.localToWorld, m);
         });
     }
 

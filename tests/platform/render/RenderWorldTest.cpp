@@ -33,6 +33,12 @@ protected:
         return o->addComponent<Camera>();
     }
 
+    static std::size_t trianglesOf(const ViewPlan& v) {
+        std::size_t n = 0;
+        for (const DrawItem& d : v.items) n += d.mesh->triangleCount();
+        return n;
+    }
+
     const ViewPlan& draw() {
         world.runFrame(1.0 / 60);
         render().drawFrame(320, 240);
@@ -71,14 +77,36 @@ TEST_F(Planning, DisabledRenderersAndMaskedLayersAreNotDrawn) {
     Camera* cam = camera({0, 0, 0}, {0, 0, 1});
     MeshRenderer* a = box({0, 0, 5});
     box({1, 0, 5}, false, 3);
-    EXPECT_EQ(draw().items.size(), 2u);
+    EXPECT_EQ(trianglesOf(draw()), 24u);
     cam->cullingMask = ~(1 << 3);
-    EXPECT_EQ(draw().items.size(), 1u);
+    EXPECT_EQ(trianglesOf(draw()), 12u);
     a->setEnabled(false);
-    EXPECT_EQ(draw().items.size(), 0u);
+    EXPECT_EQ(trianglesOf(draw()), 0u);
     a->setEnabled(true);
     a->gameObject().setActive(false);
-    EXPECT_EQ(draw().items.size(), 0u);
+    EXPECT_EQ(trianglesOf(draw()), 0u);
+}
+
+TEST_F(Planning, SmallMovingModelsShareADrawPerFrame) {
+    camera({0, 10, -40}, {0, 0, 0});
+    std::vector<MeshRenderer*> cars;
+    for (int i = 0; i < 20; ++i) cars.push_back(box({i * 2.0f - 20, 0, 0}));
+    const ViewPlan& v = draw();
+    ASSERT_EQ(v.items.size(), 1u);
+    EXPECT_EQ(trianglesOf(v), 20u * 12u);
+
+    // Switched every frame, and seen the same frame: the merged mesh is made afresh.
+    cars[3]->material->enableEmission();
+    cars[3]->material->emissionColor = {1, 0, 0, 1};
+    int lit = 0;
+    for (const Vertex& vx : draw().items[0].mesh->vertices) lit += vx.emission[0] == 255;
+    EXPECT_EQ(lit, 24) << "the 24 corners of one box";
+
+    cars[5]->gameObject().setPosition({0, 7, 0});
+    EXPECT_NEAR(draw().items[0].mesh->bounds().max().y, 7.5f, 1e-4f);
+
+    render().mergeVertexLimit = 0;
+    EXPECT_EQ(draw().items.size(), 20u) << "nothing small enough: one draw each";
 }
 
 TEST_F(Planning, StaticSceneryIsMergedIntoFewDraws) {
