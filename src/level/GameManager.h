@@ -19,7 +19,10 @@
 
 namespace bd {
 
+class AutomotiveGUI;
 class Button;
+class Slider;
+class Toggle;
 class Text;
 class UiImage;
 class WheelDrive;
@@ -195,6 +198,12 @@ private:
     void setUiText(const char* path, const std::string& text);
     void setUiActive(const char* path, bool active);
     void drawStars(GameObject* stars, int count, float placeholderAlpha, bool showPlaceholders);
+    AutomotiveGUI* dashboard() const;  // the bus's dashboard, or null
+    void updateRunning();
+    void installRunReport();
+    Slider* settingsSlider(const char* name) const;
+    Toggle* settingsToggle(const char* path) const;
+    void setSliderText(const char* sliderName, const std::string& value);
 };
 
 }  // namespace bd

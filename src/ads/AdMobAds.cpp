@@ -1,0 +1,73 @@
+#include "ads/AdMobAds.h"
+
+#include "platform/ads/AdService.h"
+#include "platform/ads/BannerView.h"
+#include "platform/ads/InterstitialAd.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Log.h"
+#include "platform/core/Time.h"
+
+namespace bd {
+
+AdMobAds* AdMobAds::ins = nullptr;
+
+void AdMobAds::awake() {
+    ins = this;
+    if (loadingWindow) loadingWindow->setActive(false);
+    RequestInterstitial();
+}
+
+void AdMobAds::RequestInterstitial() {
+    interstitial =
+        std::make_shared<InterstitialAd>(world().service<AdService>(), interstitialAdUnitId);
+    interstitial->onAdClosed.push_back(
+        [] { Log::info("HandleInterstitialClosed event received"); });
+    interstitial->loadAd(AdRequest::Builder().build());
+}
+
+void AdMobAds::showInterstitial() {
+    if (interstitial && interstitial->isLoaded()) interstitial->show();
+}
+
+// The reference is replaced; a banner still held is released first so that only one
+// banner is ever on screen.
+void AdMobAds::RequestBanner() {
+    if (bannerView) bannerView->destroy();
+    bannerView = BannerView::create(world().service<AdService>(), bannerAdUnitId, AdSize::Banner(),
+                                    AdPosition::Top);
+    bannerView->loadAd(AdRequest::Builder().build());
+    bannerStartTime = Time::time();
+}
+
+void AdMobAds::refreshBannerAd() {
+    if (Time::time() - bannerStartTime < 15) return;
+    if (bannerView) {
+        bannerView->destroy();
+        bannerView.reset();
+    }
+    RequestBanner();
+}
+
+void AdMobAds::onDestroy() {
+    if (interstitial) {
+        interstitial->destroy();
+        interstitial.reset();
+    }
+    if (bannerView) {
+        bannerView->destroy();
+        bannerView.reset();
+    }
+    if (ins == this) ins = nullptr;
+}
+
+void AdMobAds::describe(Describe<AdMobAds>& d) {
+    d.field("loadingWindow", &AdMobAds::loadingWindow)
+        .field("interstitialAdUnitId", &AdMobAds::interstitialAdUnitId)
+        .field("bannerAdUnitId", &AdMobAds::bannerAdUnitId)
+        .op("RequestInterstitial", &AdMobAds::RequestInterstitial)
+        .op("showInterstitial", &AdMobAds::showInterstitial)
+        .op("RequestBanner", &AdMobAds::RequestBanner)
+        .op("refreshBannerAd", &AdMobAds::refreshBannerAd);
+}
+
+}  // namespace bd

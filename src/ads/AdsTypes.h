@@ -1,0 +1,5 @@
+#pragma once
+// Scene-data names of the ad components.
+namespace bd {
+void registerAdsTypes();
+}

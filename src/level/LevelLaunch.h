@@ -1,0 +1,20 @@
+#pragma once
+// Starting a level straight from the command line (--level N, --bus I): the choices the
+// level and vehicle screens would have stored, and the scene that plays the level.
+#include <string>
+
+namespace bd::LevelLaunch {
+
+// Levels per chapter; chapter c plays levels (c-1)*15+1 ... c*15.
+constexpr int kLevelsPerChapter = 15;
+
+// The scene of a level's chapter. Only the first city is built, so the later chapters play
+// in it too.
+std::string sceneForLevel(int level);
+
+// Stores "CurrentLevelIndex" = level (when level >= 1) and "SelectedVehicle" = bus (when
+// bus >= 0), each saved at once, and returns the scene to load for the level ("City1" for
+// a level below 1, which keeps the stored level).
+std::string apply(int level, int bus);
+
+}  // namespace bd::LevelLaunch

@@ -1,0 +1,13 @@
+#include "level/LevelTypes.h"
+
+#include "level/GameManager.h"
+#include "platform/app/RunReport.h"
+#include "platform/core/Reflect.h"
+
+namespace bd {
+
+void registerLevelTypes() {
+    Registry::add<GameManager>("GameManager");
+}
+
+}  // namespace bd

@@ -1,0 +1,5 @@
+#pragma once
+// Scene-data names of the sound components.
+namespace bd {
+void registerSoundTypes();
+}
