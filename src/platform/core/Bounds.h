@@ -1,6 +1,6 @@
 #pragma once
-// An axis-aligned box in world space: what a renderer covers, for culling, batching and the
-// game's own checks (the size of a vehicle, the ground below a spawn point).
+// An axis-aligned box in world space: what a renderer or a collider covers, for culling,
+// batching and the game's own checks (the size of a vehicle, the ground below a spawn point).
 #include <algorithm>
 
 #include "platform/core/Math.h"

@@ -5,7 +5,7 @@
 // object is moved). A trigger collider does not push anything: it reports what enters and
 // leaves it.
 #include "platform/core/Component.h"
-#include "platform/physics/Bounds.h"
+#include "platform/core/Bounds.h"
 #include "platform/physics/ColliderShape.h"
 
 namespace bd {

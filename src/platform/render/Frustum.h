@@ -1,7 +1,7 @@
 #pragma once
 // The six planes of a view volume, for throwing away what a camera cannot see.
 #include "platform/core/Math.h"
-#include "platform/render/Bounds.h"
+#include "platform/core/Bounds.h"
 
 namespace bd {
 

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "platform/core/Math.h"
-#include "platform/render/Bounds.h"
+#include "platform/core/Bounds.h"
 
 namespace bd {
 

@@ -19,7 +19,7 @@
 #include <vector>
 
 #include "platform/core/Component.h"
-#include "platform/render/Bounds.h"
+#include "platform/core/Bounds.h"
 #include "platform/render/Material.h"
 #include "platform/render/Mesh.h"
 #include "platform/render/Primitives.h"

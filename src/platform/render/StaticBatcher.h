@@ -13,7 +13,7 @@
 #include <unordered_map>
 #include <vector>
 
-#include "platform/render/Bounds.h"
+#include "platform/core/Bounds.h"
 #include "platform/render/Mesh.h"
 #include "platform/render/Primitives.h"
 
