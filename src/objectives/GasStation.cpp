@@ -1,0 +1,38 @@
+#include "objectives/GasStation.h"
+
+#include "level/GameManager.h"
+#include "objectives/TriggerRelay.h"
+#include "platform/physics/Collider.h"
+#include "vehicle/WheelDrive.h"
+
+namespace bd {
+
+void GasStation::onTriggerEnter(Collider& other) {
+    if (TriggerRelay::isTagged(other.gameObject(), "Bus")) busInside = true;
+}
+
+void GasStation::onTriggerExit(Collider& other) {
+    if (!TriggerRelay::isTagged(other.gameObject(), "Bus")) return;
+    busInside = false;
+    fuelRequested = false;
+}
+
+void GasStation::fixedUpdate() {
+    if (!busInside) return;
+    GameManager* gm = GameManager::ins;
+    if (!gm || gm->gameState != GameState::Running) return;
+    WheelDrive* bus = gm->bus.get();
+    if (!bus) return;
+    const float stopped = bus->speedDisplay == 2 ? kStopSpeedMph : kStopSpeedKmh;
+    if (bus->currentSpeed >= stopped) {
+        fuelRequested = false;  // moving on: the next stop asks again
+        return;
+    }
+    if (fuelRequested) return;
+    fuelRequested = true;
+    gm->OnStartGettingFuel();
+}
+
+void GasStation::describe(Describe<GasStation>&) {}
+
+}  // namespace bd

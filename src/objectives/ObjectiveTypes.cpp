@@ -1,0 +1,33 @@
+#include "objectives/ObjectiveTypes.h"
+
+#include "objectives/BusStop.h"
+#include "objectives/GasStation.h"
+#include "objectives/ParkChecker.h"
+#include "objectives/ParkingLot.h"
+#include "objectives/Passenger.h"
+#include "objectives/PassengerSpawnPoint.h"
+#include "objectives/QuestManager.h"
+#include "objectives/QuestMarker.h"
+#include "objectives/TriggerRelay.h"
+#include "platform/core/Reflect.h"
+
+namespace bd {
+
+void registerObjectiveTypes() {
+    Registry::add<BusStop>("BusStop");
+    Registry::add<Passenger>("Passenger");
+    Registry::add<PassengerSpawnPoint>("PassengerSpawnPoint");
+    Registry::add<ParkingLot>("ParkingLot");
+    Registry::add<ParkChecker>("ParkChecker");
+    Registry::add<QuestManager>("QuestManager");
+    Registry::add<QuestMarker>("QuestMarker");
+    Registry::add<GasStation>("GasStation");
+    Registry::add<TriggerRelay>("TriggerRelay");
+}
+
+void checkObjectiveScene(const World& world, const std::string& file, SceneProblems& problems) {
+    BusStop::checkScene(world, file, problems);
+    TriggerRelay::checkScene(world, file, problems);
+}
+
+}  // namespace bd

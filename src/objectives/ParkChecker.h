@@ -1,0 +1,42 @@
+#pragma once
+// Sits on the bus. It decides that the bus is parked (inside two distinct "ParkingSpot"
+// volumes at once), which pays the parking bonus and completes the level, and that the bus
+// hit something: a crash when the object belongs to a parking lot, a knock otherwise.
+#include <vector>
+
+#include "platform/core/Component.h"
+#include "platform/core/Ref.h"
+
+namespace bd {
+
+class WheelDrive;
+
+class ParkChecker : public Component {
+public:
+    int parkingSpots = 0;                          // distinct volumes the bus is in, 0..2
+    std::vector<Ref<GameObject>> parkingSpotList;  // the volumes counted, each once
+    float nextCrashTime = 0;                       // collisions before this game time are ignored
+
+    static constexpr int kParkingBonus = 100;
+    static constexpr float kCrashSpeedKmh = 7;
+    static constexpr float kCrashSpeedMph = 4.347f;
+    static constexpr float kCrashCooldown = 1;
+    static constexpr float kKnockCooldown = 0.5f;
+    static constexpr float kKnockHeight = 0.5f;  // contacts this far below the origin are silent
+
+    bool parkingSpotEntered(GameObject* ps) const;
+
+    void onTriggerEnter(Collider& other) override;
+    void onTriggerExit(Collider& other) override;
+    void onCollisionEnter(const Collision& collision) override;
+
+    static void describe(Describe<ParkChecker>& d);
+
+protected:
+    void awake() override;
+
+private:
+    WheelDrive* bus() const;
+};
+
+}  // namespace bd
