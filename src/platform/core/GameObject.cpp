@@ -111,6 +111,16 @@ void GameObject::markPlacementChanged() {
     ++placementVersion_;
 }
 
+std::uint64_t GameObject::placementStamp() const {
+    // FNV-1a over the chain's objects and their counters.
+    std::uint64_t h = 1469598103934665603ull;
+    for (const GameObject* o = this; o; o = o->parent_) {
+        h = (h ^ reinterpret_cast<std::uintptr_t>(o)) * 1099511628211ull;
+        h = (h ^ o->placementVersion_) * 1099511628211ull;
+    }
+    return h;
+}
+
 void GameObject::setLocalPosition(const Vec3& p) {
     localPosition_ = p;
     markPlacementChanged();

@@ -86,8 +86,12 @@ public:
     void rotateAround(const Vec3& point, const Vec3& axis, float degrees);
     void translate(const Vec3& delta, bool worldSpace = false);
 
-    // Counts every change to this object's placement or parent, for systems that mirror it.
+    // Counts every change to this object's own placement or parent.
     std::uint32_t placementVersion() const { return placementVersion_; }
+    // Changes whenever the world placement may have changed: a move or re-parenting of this
+    // object or of any ancestor. Systems that mirror placements (physics, static drawing)
+    // compare it from step to step.
+    std::uint64_t placementStamp() const;
 
     // Components.
     template <class T>

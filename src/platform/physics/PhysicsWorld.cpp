@@ -30,12 +30,7 @@ void eraseValue(std::vector<T>& v, const T& x) {
 }  // namespace
 
 std::uint64_t placementStamp(const GameObject& obj) {
-    std::uint64_t h = 1469598103934665603ull;
-    for (const GameObject* o = &obj; o; o = o->parent()) {
-        h = (h ^ reinterpret_cast<std::uintptr_t>(o)) * 1099511628211ull;
-        h = (h ^ o->placementVersion()) * 1099511628211ull;
-    }
-    return h;
+    return obj.placementStamp();
 }
 
 const void* ColliderProxy::entity() const {

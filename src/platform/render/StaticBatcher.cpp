@@ -10,12 +10,8 @@ namespace bd {
 
 namespace {
 
-// A sum of the placement counters up the parent chain: it grows whenever this object or any
-// ancestor moves or is re-parented.
 std::uint64_t placementStamp(const GameObject& o) {
-    std::uint64_t s = 0;
-    for (const GameObject* p = &o; p; p = p->parent()) s += p->placementVersion() + 1;
-    return s;
+    return o.placementStamp();
 }
 
 }  // namespace
