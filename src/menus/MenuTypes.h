@@ -1,0 +1,5 @@
+#pragma once
+// Registers the title screen, level select and vehicle screen components for scene data.
+namespace bd {
+void registerMenuTypes();
+}
