@@ -2,12 +2,14 @@
 
 #include "hud/ArrowIndicator.h"
 #include "hud/AutomotiveGUI.h"
+#include "hud/CameraScreen.h"
 #include "hud/CircleIndicator.h"
 #include "hud/ColorImg.h"
 #include "hud/ColorTxt.h"
 #include "hud/CompassBar.h"
 #include "hud/DisplayMsg.h"
 #include "hud/FlashImg.h"
+#include "hud/GaugeArt.h"
 #include "hud/NeedleIndicator.h"
 #include "hud/PointerIndicator.h"
 #include "hud/RollDigitIndicator.h"
@@ -38,6 +40,8 @@ void registerHudTypes() {
     Registry::add<ToogleImg>("ToogleImg");
     Registry::add<DisplayMsg>("DisplayMsg");
     Registry::add<SndPlayer>("SndPlayer");
+    Registry::add<GaugeArt>("GaugeArt");
+    Registry::add<CameraScreen>("CameraScreen");
 }
 
 }  // namespace bd
