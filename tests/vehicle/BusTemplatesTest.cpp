@@ -1,0 +1,80 @@
+// The five buses: each template builds the structure the game relies on, and each drives.
+#include <cmath>
+#include <set>
+
+#include "BusFixture.h"
+#include "cameras/RotateCamera.h"
+#include "platform/render/MeshRenderer.h"
+
+namespace bd::test {
+namespace {
+
+class EachBus : public BusFixture, public ::testing::WithParamInterface<int> {};
+
+TEST_P(EachBus, HasWhatTheGameExpects) {
+    WheelDrive* b = placeBus(GetParam());
+    ASSERT_TRUE(b);
+    GameObject& root = b->gameObject();
+    EXPECT_EQ(root.tag, "Bus");
+    for (const char* path : {"Body", "Body/Mirrors", "Driver", "CamRig"}) {
+        EXPECT_TRUE(root.find(path)) << path;
+    }
+    for (const char* point :
+         {"CamLookAtTarget", "CamPosition", "CamDriverPosition", "CamLeftPosition",
+          "CamRightPosition", "CamFrontPosition", "CamSidePosition"}) {
+        EXPECT_TRUE(root.find(std::string("CamRig/") + point)) << point;
+    }
+    auto* eye = root.find("CamRig/CamDriverPosition")->getComponent<RotateCamera>();
+    ASSERT_TRUE(eye);
+    EXPECT_TRUE(eye->driverCamera);
+    EXPECT_GE(b->getWheels().size(), 4u);
+    EXPECT_GE(b->audioSources.size(), 5u);
+    EXPECT_TRUE(b->brakeMaterial);
+    EXPECT_TRUE(b->steeringWheel);
+    EXPECT_FALSE(b->doors.empty());
+    EXPECT_FALSE(b->wheelParticles.empty());
+    EXPECT_FALSE(b->boostParticles.empty());
+    // The driver view looks ahead, down the road.
+    Vec3 look = root.find("CamRig/CamDriverPosition")->forward();
+    EXPECT_GT(glm::dot(look, root.forward()), 0.95f);
+}
+
+TEST_P(EachBus, DrivesBrakesAndTurns) {
+    WheelDrive* b = placeBus(GetParam());
+    ASSERT_TRUE(b);
+    key("W", true);
+    float t = 0;
+    while (shownSpeed() < 50 && t < 15) {
+        step();
+        t += 0.02f;
+    }
+    key("W", false);
+    EXPECT_LT(t, 12) << "too slow to reach 50";
+    EXPECT_GT(t, 4) << "too quick for a bus";
+    key("S", true);
+    run(5);
+    EXPECT_LT(std::fabs(forwardSpeed()), 0.1f);
+    EXPECT_LT(std::fabs(b->gameObject().position().x), 0.5f);
+}
+
+INSTANTIATE_TEST_SUITE_P(Buses, EachBus, ::testing::Values(0, 1, 2, 3, 4));
+
+TEST_F(BusFixture, TheFiveBusesDiffer) {
+    std::set<float> speeds, torques, angles, masses;
+    for (int i = 0; i < 5; ++i) {
+        WheelDrive* b = placeBus(i, 0.1f);
+        ASSERT_TRUE(b);
+        speeds.insert(b->defaultMaxSpeed);
+        torques.insert(b->maxTorque);
+        angles.insert(b->maxAngle);
+        masses.insert(body->mass);
+        b->gameObject().setPosition({30.0f * float(i + 1), 0, 0});
+    }
+    EXPECT_EQ(speeds.size(), 5u);
+    EXPECT_EQ(torques.size(), 5u);
+    EXPECT_GE(angles.size(), 4u);
+    EXPECT_EQ(masses.size(), 5u);
+}
+
+}  // namespace
+}  // namespace bd::test

@@ -1,0 +1,158 @@
+// The on-screen steering wheel: drags around its centre, the 20-pixel dead zone, the limit
+// from the sensitivity, and the spring back to straight.
+#include <cmath>
+
+#include "BusFixture.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/RectTransform.h"
+#include "platform/ui/Screen.h"
+#include "vehicle/SteeringWheelTouch.h"
+
+namespace bd::test {
+namespace {
+
+class WheelTouch : public BusFixture {
+protected:
+    void SetUp() override {
+        BusFixture::SetUp();
+        gm->maxSteeringAngle = 38;
+        GameObject* obj = world.createObject("SteeringWheel");
+        wheel = obj->addComponent<SteeringWheelTouch>();
+        step();
+        wheel->centerPoint = centre;
+    }
+    // A pointer at `degrees` clockwise from straight up, `radius` pixels from the centre.
+    Vec2 at(float degrees, float radius = 100) const {
+        float a = degrees * kDeg2Rad;
+        return centre + Vec2{std::sin(a), std::cos(a)} * radius;
+    }
+    PointerEvent ev(Vec2 p) const {
+        PointerEvent e;
+        e.position = p;
+        return e;
+    }
+    // Presses at `from` and drags clockwise (or back) through `to` in 1-degree moves.
+    void sweep(float from, float to, float radius = 100) {
+        wheel->onPointerDown(ev(at(from, radius)));
+        float dir = to > from ? 1.0f : -1.0f;
+        for (float a = from + dir; dir > 0 ? a <= to : a >= to; a += dir) {
+            wheel->onDrag(ev(at(a, radius)));
+        }
+    }
+    Vec2 centre{640, 200};
+    SteeringWheelTouch* wheel = nullptr;
+};
+
+TEST_F(WheelTouch, PressCopiesTheBusLimitAndDoesNotMoveTheWheel) {
+    wheel->wheelAngle = 40;
+    wheel->onPointerDown(ev(at(120)));
+    EXPECT_TRUE(wheel->wheelBeingHeld);
+    EXPECT_EQ(wheel->maxSteeringAngleCar, 38);
+    EXPECT_EQ(wheel->wheelAngle, 40);
+    EXPECT_NEAR(wheel->wheelPrevAngle, 120, 1e-3);
+}
+
+TEST_F(WheelTouch, ClockwiseDragsTurnRightOnEitherHalf) {
+    sweep(-30, 30);  // across the top, left to right
+    EXPECT_NEAR(wheel->wheelAngle, 60, 1e-2);
+    sweep(30, 179);  // down the right side
+    EXPECT_NEAR(wheel->wheelAngle, 60 + 149, 1e-2);
+    wheel->wheelAngle = 0;
+    sweep(181 - 360, -90);  // on along the bottom and up the left side
+    EXPECT_NEAR(wheel->wheelAngle, 89, 1e-2);
+    // Anticlockwise back over the top. Each side measures from straight up, so the one move
+    // that crosses the top (0.5 degrees right to 0.5 left) adds nothing.
+    sweep(10.5f, -9.5f);
+    EXPECT_NEAR(wheel->wheelAngle, 89 - 19, 1e-2);
+}
+
+TEST_F(WheelTouch, StopsAtTheLimitWhereTheValueIsOne) {
+    sweep(0, 179);
+    sweep(-179, 0);
+    sweep(0, 60);
+    EXPECT_FLOAT_EQ(wheel->wheelAngle, 215);
+    EXPECT_FLOAT_EQ(wheel->getSteeringInput(), 1);
+    EXPECT_FLOAT_EQ(wheel->getSteeringWheelAngle(), 215.0f / 4);
+}
+
+TEST_F(WheelTouch, CentreZoneHoldsTheAngleAndResumesWithoutAJump) {
+    sweep(0, 40);
+    float held = wheel->wheelAngle;
+    wheel->onDrag(ev(at(90, 15)));  // inside 20 pixels: no change
+    wheel->onDrag(ev(at(150, 10)));
+    EXPECT_EQ(wheel->wheelAngle, held);
+    wheel->onDrag(ev(at(151, 100)));  // out again: only the last degree counts
+    EXPECT_NEAR(wheel->wheelAngle, held + 1, 1e-2);
+    wheel->onDrag(ev(centre));  // on the centre itself
+    EXPECT_NEAR(wheel->wheelAngle, held + 1, 1e-2);
+}
+
+TEST_F(WheelTouch, ReleaseReturnsToZeroAtFourHundredWithoutOvershoot) {
+    sweep(0, 100);
+    wheel->onPointerUp(ev(at(100)));
+    EXPECT_FALSE(wheel->wheelBeingHeld);
+    EXPECT_NEAR(wheel->wheelAngle, 100, 1e-2);
+    wheel->wheelAngle = 100;
+    for (int i = 0; i < 12; ++i) {
+        step();
+        EXPECT_GT(wheel->wheelAngle, 0);
+    }
+    EXPECT_NEAR(wheel->wheelAngle, 100 - 12 * 8, 1e-3);
+    step();  // 0.26 s: exactly straight
+    EXPECT_EQ(wheel->wheelAngle, 0);
+    step();
+    EXPECT_EQ(wheel->wheelAngle, 0);
+    EXPECT_NEAR(wheel->gameObject().localEulerAngles().z, 0, 1e-3);
+}
+
+TEST_F(WheelTouch, DrawsTheImageAtTheAngleAndPausesForOtherControls) {
+    wheel->setWheelAngle(90, true);
+    step();
+    EXPECT_NEAR(wheel->gameObject().localEulerAngles().z, 270, 1e-3);  // clockwise on screen
+    wheel->setWheelAngle(90, false);
+    input->controlType = 1;
+    step();
+    EXPECT_EQ(wheel->wheelAngle, 90);
+}
+
+TEST_F(WheelTouch, SensitivitySetsTheLimit) {
+    struct Case {
+        float sensitivity, limit;
+    };
+    for (Case c : {Case{1, 215}, Case{0.5f, 322.5f}, Case{1.5f, 107.5f}, Case{2, 0}}) {
+        wheel->OnControlSensitivityChanged(c.sensitivity);
+        EXPECT_FLOAT_EQ(wheel->maximumSteeringAngle, c.limit);
+    }
+    // At 2 the wheel cannot turn and the value stays 0.
+    wheel->wheelAngle = 0;
+    sweep(0, 90);
+    EXPECT_EQ(wheel->wheelAngle, 0);
+    EXPECT_EQ(wheel->getSteeringInput(), 0);
+}
+
+TEST_F(WheelTouch, ValueBeforeTheFirstPressIsAFraction) {
+    wheel->maxSteeringAngleCar = 0;  // no press yet
+    wheel->setWheelAngle(107.5f, false);
+    EXPECT_FLOAT_EQ(wheel->getSteeringInput(), 0.5f);
+}
+
+TEST_F(WheelTouch, CentreIsTheMiddleOfTheImageOnScreen) {
+    Screen::setSize(1280, 720);
+    GameObject* canvas = world.createObject("Canvas");
+    canvas->addComponent<Canvas>();
+    GameObject* img = world.createObject("Wheel", canvas);
+    auto* rt = img->addComponent<RectTransform>();
+    rt->anchorMin = rt->anchorMax = {0, 0};
+    rt->sizeDelta = {200, 200};
+    rt->anchoredPosition = {200, 160};
+    auto* w = img->addComponent<SteeringWheelTouch>();
+    step();
+    Vec2 expected = rt->screenCenter();
+    EXPECT_NEAR(w->centerPoint.x, expected.x, 1e-3);
+    EXPECT_NEAR(w->centerPoint.y, expected.y, 1e-3);
+    EXPECT_NEAR(w->centerPoint.x, 200, 1e-3);
+    EXPECT_NEAR(w->centerPoint.y, 160, 1e-3);
+}
+
+}  // namespace
+}  // namespace bd::test
