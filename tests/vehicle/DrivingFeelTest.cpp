@@ -98,7 +98,9 @@ TEST_F(DrivingFeel, OutsideRunningTheBusComesToRest) {
     for (int i = 0; i < 150; ++i) {
         step();
         float now = std::fabs(forwardSpeed());
-        if (last > 0.1f) EXPECT_LE(now, last * 0.995f + 1e-4f);  // until it rocks on its springs
+        if (last > 0.1f) {  // until it only rocks on its springs
+            EXPECT_LE(now, last * 0.995f + 1e-4f);
+        }
         last = now;
     }
     EXPECT_LT(last, 0.05f);
