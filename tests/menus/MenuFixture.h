@@ -1,0 +1,170 @@
+#pragma once
+// A world that runs the real menu scenes headless: the program's services, the scene list,
+// a save store in a temporary folder, queued keys and pad buttons, and the sounds started.
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "game/GameTypes.h"
+#include "level/LevelTypes.h"
+#include "menus/MenuTypes.h"
+#include "platform/audio/AudioSystem.h"
+#include "platform/core/World.h"
+#include "platform/input/Input.h"
+#include "platform/input/InputSource.h"
+#include "platform/physics/PhysicsTypes.h"
+#include "platform/render/RenderTypes.h"
+#include "platform/render/RenderWorld.h"
+#include "platform/scene/SceneManager.h"
+#include "platform/store/SaveStore.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Screen.h"
+#include "platform/ui/Text.h"
+#include "platform/ui/UiSystem.h"
+#include "platform/ui/UiTypes.h"
+
+namespace bd::test {
+
+// Hands queued events to the input at the start of the next frame.
+class QueuedInput : public InputSource {
+public:
+    std::vector<InputEvent> pending;
+    void poll(World&, std::vector<InputEvent>& out) override {
+        out.insert(out.end(), pending.begin(), pending.end());
+        pending.clear();
+    }
+};
+
+// Opens the process's store once, in a folder of its own, and registers every type.
+inline void prepareMenuProcess() {
+    static bool done = [] {
+        auto dir = std::filesystem::temp_directory_path() /
+                   ("busdriver-menus-" + std::to_string(::getpid()));
+        std::filesystem::remove_all(dir);
+        SaveStore::openInstance(dir.string());
+        registerPhysicsTypes();
+        registerRenderTypes();
+        registerUiTypes();
+        registerGameTypes();
+        registerLevelTypes();
+        registerMenuTypes();
+        return true;
+    }();
+    (void)done;
+}
+
+class MenuFixture : public ::testing::Test {
+protected:
+    static constexpr int kLevels = 45;
+    static constexpr int kBuses = 5;
+
+    MenuFixture() {
+        prepareMenuProcess();
+        Screen::setSize(1280, 720);
+        world.service<Input>();
+        world.service<UiSystem>();
+        world.service<AudioSystem>();
+        world.service<RenderWorld>();
+        world.service<SceneManager>();
+        auto source = std::make_unique<QueuedInput>();
+        input = source.get();
+        world.service<Input>().addSource(std::move(source));
+        freshInstall();
+    }
+    ~MenuFixture() override { world.clear(); }
+
+    SaveStore& store() { return SaveStore::instance(); }
+
+    // What a new install reads: every key the menus use at its default.
+    void freshInstall() {
+        for (int n = 1; n <= kLevels + 1; ++n) {
+            store().setInt("LevelUnlocked_L" + std::to_string(n), 0);
+            store().setInt("LevelStars_L" + std::to_string(n), 0);
+            store().setInt("LevelPlayed_L" + std::to_string(n), 0);
+        }
+        for (int i = 0; i < kBuses; ++i) store().setInt("VehiclePurchased_" + std::to_string(i), 0);
+        store().setInt("TotalCoins", 0);
+        store().setInt("SelectedVehicle", 0);
+        store().setInt("CurrentLevelIndex", 1);
+        store().setInt("UserRatedGame", 0);
+        store().save();
+    }
+
+    // Loads a scene and runs its first frame (every start has run).
+    void open(const std::string& scene) {
+        ASSERT_TRUE(world.service<SceneManager>().loadNow(scene)) << scene;
+        frames(1);
+    }
+    void frames(int n) {
+        for (int i = 0; i < n; ++i) world.runFrame(1.0 / 60.0);
+    }
+    // Runs frames until the named scene is active; false after `seconds` of game time.
+    bool runUntilScene(const std::string& scene, double seconds) {
+        double end = world.time().time + seconds;
+        while (world.time().time < end) {
+            if (SceneManager::activeSceneName() == scene) return true;
+            frames(1);
+        }
+        return SceneManager::activeSceneName() == scene;
+    }
+    std::string scene() const { return SceneManager::activeSceneName(); }
+    bool loadPending() { return world.service<SceneManager>().hasPendingLoad(); }
+
+    GameObject* node(const std::string& path) {
+        GameObject* canvas = world.find("Canvas");
+        GameObject* o = canvas ? canvas->find(path) : nullptr;
+        EXPECT_NE(o, nullptr) << "no Canvas/" << path;
+        return o;
+    }
+    bool shown(const std::string& path) {
+        GameObject* o = node(path);
+        return o && o->activeInHierarchy();
+    }
+    Button* button(const std::string& path) {
+        GameObject* o = node(path);
+        return o ? o->getComponent<Button>() : nullptr;
+    }
+    std::string textOf(const std::string& path) {
+        GameObject* o = node(path);
+        Text* t = o ? o->getComponent<Text>() : nullptr;
+        return t ? t->text : std::string("<no text>");
+    }
+    // A click as a pointer makes it; nothing happens on a button that is not interactive.
+    void click(const std::string& path) {
+        Button* b = button(path);
+        ASSERT_NE(b, nullptr) << path;
+        b->click();
+    }
+
+    // Keys and pad buttons, pressed on one frame and released on the next.
+    void press(const std::string& key) { tap(InputEvent::Type::Key, key); }
+    void padPress(const std::string& name) { tap(InputEvent::Type::PadButton, name); }
+    void tap(InputEvent::Type type, const std::string& name) {
+        InputEvent e;
+        e.type = type;
+        e.name = name;
+        e.down = true;
+        input->pending.push_back(e);
+        frames(1);
+        e.down = false;
+        input->pending.push_back(e);
+        frames(1);
+    }
+
+    Mixer& mixer() { return world.service<AudioSystem>().mixer(); }
+    int played(const std::string& clip) {
+        int n = 0;
+        for (const StartedClip& c : mixer().startedClips()) n += c.clip == clip;
+        return n;
+    }
+
+    World world;
+    QueuedInput* input = nullptr;
+};
+
+}  // namespace bd::test
