@@ -93,8 +93,15 @@ Routine RotateCamera::positionMoveRoutine(Ref<GameObject> moveTarget) {
             break;
         }
         float t = std::clamp(Time::deltaTime() * 3, 0.0f, 1.0f);
-        c.setPositionAndRotation(lerp(c.position(), moveTarget->position(), t),
-                                 slerp(c.rotation(), moveTarget->rotation(), t));
+        Vec3 p = lerp(c.position(), moveTarget->position(), t);
+        Quat q = slerp(c.rotation(), moveTarget->rotation(), t);
+        // So close that a step no longer moves it in float precision: it has arrived (the
+        // move would otherwise never end).
+        if (p == c.position() && q == c.rotation()) {
+            c.setPositionAndRotation(moveTarget->position(), moveTarget->rotation());
+            break;
+        }
+        c.setPositionAndRotation(p, q);
         co_await seconds(0.01);
         cam = Camera::main();
     }
@@ -117,13 +124,14 @@ Routine RotateCamera::fovMoveRoutine(float fov) {
     bAutoRotate = false;
     fovMoveRunning = true;
     while (cam) {
-        // A move by a fraction of the rest only reaches the goal within rounding: a
-        // thousandth of a degree counts as there.
-        if (std::fabs(cam->fieldOfView - fov) < 1e-3f || !fovMoveRunning) {
+        float next =
+            cam->fieldOfView + (fov - cam->fieldOfView) * std::clamp(Time::deltaTime(), 0.0f, 1.0f);
+        // Equal, or so close that a step no longer changes it in float precision.
+        if (cam->fieldOfView == fov || next == cam->fieldOfView || !fovMoveRunning) {
             cam->fieldOfView = fov;
             break;
         }
-        cam->fieldOfView += (fov - cam->fieldOfView) * std::clamp(Time::deltaTime(), 0.0f, 1.0f);
+        cam->fieldOfView = next;
         co_await seconds(0.01);
         cam = Camera::main();
     }
