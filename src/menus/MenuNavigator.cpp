@@ -55,6 +55,7 @@ Button* MenuNavigator::focused() const {
 
 void MenuNavigator::focus(Button* button) {
     focused_ = button;
+    if (button && scope() == &gameObject()) screenFocus_ = button;
     placeFrame();
 }
 
@@ -130,12 +131,20 @@ bool MenuNavigator::padPressed(const std::string& name, bool held) {
 
 void MenuNavigator::update() {
     // The focused button went away (hidden, locked, or a dialog opened over it): the focus
-    // moves to the first usable button of what is shown now.
+    // goes back to where it was on the screen when a dialog closes, else to the first usable
+    // button of what is shown now.
     if (focused_) {
         std::vector<Button*> all = candidates();
-        if (std::find(all.begin(), all.end(), focused_.get()) == all.end()) {
-            focus(nullptr);
-            moveFocus({0, 0});
+        auto usable = [&](Button* b) {
+            return b && std::find(all.begin(), all.end(), b) != all.end();
+        };
+        if (!usable(focused_.get())) {
+            if (usable(screenFocus_.get())) {
+                focus(screenFocus_.get());
+            } else {
+                focus(nullptr);
+                moveFocus({0, 0});
+            }
         }
     }
 

@@ -52,6 +52,7 @@ private:
     bool padPressed(const std::string& name, bool held);
 
     Ref<Button> focused_;
+    Ref<Button> screenFocus_;  // the last focus outside the modal panels
     std::set<std::string> padHeld_;
 };
 
