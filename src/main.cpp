@@ -6,6 +6,7 @@
 #include "platform/app/GameApp.h"
 #ifdef BD_WITH_GAME
 #include "game/GameTypes.h"
+#include "level/LevelLaunch.h"
 #endif
 
 int main(int argc, char** argv) {
@@ -18,6 +19,12 @@ int main(int argc, char** argv) {
     bd::GameHooks hooks;
 #ifdef BD_WITH_GAME
     hooks.registerTypes = bd::registerGameTypes;
+    // --level and --bus choose the level and the bus as the menus would have.
+    hooks.firstScene = [](const bd::Options& o) -> std::string {
+        if (o.level < 1 && o.bus < 0) return {};
+        std::string scene = bd::LevelLaunch::apply(o.level, o.bus);
+        return o.level >= 1 ? scene : std::string();
+    };
 #endif
     bd::GameApp app(parsed.options, hooks);
     return app.run();

@@ -3,6 +3,9 @@
 #include "ads/AdsTypes.h"
 #include "cameras/CameraTypes.h"
 #include "hud/HudTypes.h"
+#include "level/LevelTypes.h"
+#include "menus/MenuTypes.h"
+#include "objectives/ObjectiveTypes.h"
 #include "sound/SoundTypes.h"
 #include "tools/ToolTypes.h"
 #include "vehicle/VehicleTypes.h"
@@ -13,6 +16,9 @@ void registerGameTypes() {
     registerAdsTypes();
     registerCameraTypes();
     registerHudTypes();
+    registerLevelTypes();
+    registerMenuTypes();
+    registerObjectiveTypes();
     registerSoundTypes();
     registerToolTypes();
     registerVehicleTypes();
