@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "ExpectVec.h"
+
 #include "platform/core/FrameClock.h"
 #include "platform/core/Math.h"
 #include "platform/core/Random.h"
@@ -7,11 +9,7 @@
 namespace bd {
 namespace {
 
-void expectVec(const Vec3& got, const Vec3& want, float tol = 1e-4f) {
-    EXPECT_NEAR(got.x, want.x, tol);
-    EXPECT_NEAR(got.y, want.y, tol);
-    EXPECT_NEAR(got.z, want.z, tol);
-}
+using test::expectVec;
 
 TEST(Math, EulerRotatesZThenXThenY) {
     // Hand-computed: y 90 turns forward to right; x 90 turns forward to down; z 90 turns

@@ -1,15 +1,13 @@
 #include <gtest/gtest.h>
 
+#include "ExpectVec.h"
+
 #include "platform/core/World.h"
 
 namespace bd {
 namespace {
 
-void expectVec(const Vec3& got, const Vec3& want, float tol = 1e-4f) {
-    EXPECT_NEAR(got.x, want.x, tol);
-    EXPECT_NEAR(got.y, want.y, tol);
-    EXPECT_NEAR(got.z, want.z, tol);
-}
+using test::expectVec;
 
 TEST(Transform, ChildPlacementFollowsItsParent) {
     World world;
