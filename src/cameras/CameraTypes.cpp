@@ -1,5 +1,6 @@
 #include "cameras/CameraTypes.h"
 
+#include "cameras/CameraButton.h"
 #include "cameras/CameraCar.h"
 #include "cameras/CarSwitcher.h"
 #include "cameras/DriftCamera.h"
@@ -13,6 +14,7 @@ void registerCameraTypes() {
     Registry::add<DriftCamera>("DriftCamera");
     Registry::add<CameraCar>("CameraCar");
     Registry::add<CarSwitcher>("CarSwitcher");
+    Registry::add<CameraButton>("CameraButton");
 }
 
 }  // namespace bd

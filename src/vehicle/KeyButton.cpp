@@ -1,5 +1,6 @@
 #include "vehicle/KeyButton.h"
 
+#include "platform/core/World.h"
 #include "platform/input/Input.h"
 #include "platform/ui/Button.h"
 
@@ -14,11 +15,14 @@ void KeyButton::update() {
     pressed = pressed || (padDown && !padWasDown_);
     padWasDown_ = padDown;
     if (!pressed) return;
-    if (Button* button = gameObject().getComponent<Button>()) button->click();
+    GameObject* target = buttonPath.empty() ? &gameObject() : world().find(buttonPath);
+    if (Button* button = target ? target->getComponent<Button>() : nullptr) button->click();
 }
 
 void KeyButton::describe(Describe<KeyButton>& d) {
-    d.field("keys", &KeyButton::keys).field("padButtons", &KeyButton::padButtons);
+    d.field("keys", &KeyButton::keys)
+        .field("padButtons", &KeyButton::padButtons)
+        .field("buttonPath", &KeyButton::buttonPath);
 }
 
 }  // namespace bd

@@ -1,7 +1,8 @@
 #pragma once
 // Keyboard and gamepad shortcuts for an on-screen button: when one of `keys` (or of the
-// first gamepad's `padButtons`) goes down, the button on the same object is clicked, exactly
-// as a finger would click it (nothing happens while it is hidden or not interactable).
+// first gamepad's `padButtons`) goes down, the button is clicked exactly as a finger would
+// click it (nothing happens while it is hidden or not interactable). The button is the one
+// on the same object, or the one at `buttonPath` (from the world's roots) when that is set.
 #include <string>
 #include <vector>
 
@@ -13,6 +14,7 @@ class KeyButton : public Component {
 public:
     std::vector<std::string> keys;
     std::vector<std::string> padButtons;
+    std::string buttonPath;
 
     static void describe(Describe<KeyButton>& d);
 

@@ -3,11 +3,13 @@
 #include "platform/audio/AudioSource.h"
 #include "platform/core/Reflect.h"
 #include "vehicle/BrakePedal.h"
+#include "vehicle/ControlPanelMount.h"
 #include "vehicle/GasPedal.h"
 #include "vehicle/Gear.h"
 #include "vehicle/HoldButton.h"
 #include "vehicle/InputManager.h"
 #include "vehicle/KeyButton.h"
+#include "vehicle/SteerButton.h"
 #include "vehicle/SteeringWheelTouch.h"
 #include "vehicle/WheelDrive.h"
 
@@ -25,6 +27,8 @@ void registerVehicleTypes() {
     Registry::add<SteeringWheelTouch>("SteeringWheelTouch");
     Registry::add<HoldButton>("HoldButton");
     Registry::add<KeyButton>("KeyButton");
+    Registry::add<ControlPanelMount>("ControlPanelMount");
+    Registry::add<SteerButton>("SteerButton");
 }
 
 }  // namespace bd
