@@ -4,7 +4,9 @@
 
 namespace bd {
 
-void CompassBar::start() {
+// The image's designed UV rectangle places heading 0. It is recorded when the tape is first
+// initialised, before the refresh on enable moves the image.
+void CompassBar::awake() {
     if (!autoStart) return;
     if (RawImage* img = rawImg.get()) {
         startX = img->uvRect.x;

@@ -28,8 +28,8 @@ public:
     static void describe(Describe<CompassBar>& d);
 
 protected:
+    void awake() override;
     void onEnable() override;
-    void start() override;
 };
 
 }  // namespace bd

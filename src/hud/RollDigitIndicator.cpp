@@ -4,7 +4,9 @@
 
 namespace bd {
 
-void RollDigitIndicator::start() {
+// The image's designed UV position is digit 0. It is recorded when the drum is first
+// initialised, before the refresh on enable moves the image.
+void RollDigitIndicator::awake() {
     if (autoStartXY) {
         if (RawImage* img = rawImg.get()) {
             startX = img->uvRect.x;

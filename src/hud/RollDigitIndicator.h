@@ -35,8 +35,8 @@ public:
     static void describe(Describe<RollDigitIndicator>& d);
 
 protected:
+    void awake() override;
     void onEnable() override;
-    void start() override;
     void update() override;
 };
 

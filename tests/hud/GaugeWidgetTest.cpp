@@ -216,30 +216,38 @@ TEST_F(RollDigitTest, ContinuousDrumRollsTheNextOneOverInItsLastTenth) {
     EXPECT_NEAR(ones->rawImg->uvRect.y, 0.85f, 1e-4);
 }
 
-TEST_F(RollDigitTest, StartsFromTheImagePositionAndScrollsSideways) {
-    RollDigitIndicator* r = drum("Drum", 1);
-    r->rawImg->uvRect = {0.2f, 0.05f, 0.1f, 1};
+TEST_F(RollDigitTest, StartsFromTheDesignedImagePositionAndScrollsSideways) {
+    GameObject* o = world.createObject("Drum");
+    o->setActive(false);
+    auto* raw = o->addComponent<RawImage>();
+    raw->uvRect = {0.2f, 0.05f, 0.1f, 1};
+    auto* r = o->addComponent<RollDigitIndicator>();
+    r->rawImg = raw;
     r->moveX = true;
     r->moveY = false;
-    world.runFrame(0.02);  // start records the image's position
+    r->rawValue = 3;
+    o->setActive(true);  // recorded first, then refreshed with the last input
     EXPECT_FLOAT_EQ(r->startX, 0.2f);
+    EXPECT_NEAR(raw->uvRect.x, 0.5f, 1e-5);
     r->setValue(4);
-    EXPECT_NEAR(r->rawImg->uvRect.x, 0.6f, 1e-5);
-    EXPECT_FLOAT_EQ(r->rawImg->uvRect.y, 0.05f);
+    EXPECT_NEAR(raw->uvRect.x, 0.6f, 1e-5);
+    EXPECT_FLOAT_EQ(raw->uvRect.y, 0.05f);
     r->setValue(-3);  // the remainder keeps the dividend's sign; the offset does not
-    EXPECT_NEAR(r->rawImg->uvRect.x, 0.5f, 1e-5);
+    EXPECT_NEAR(raw->uvRect.x, 0.5f, 1e-5);
 }
 
 TEST_F(GaugeWidgetTest, CompassTapeScrollsAndShowsPositiveHeadings) {
     GameObject* o = world.createObject("Tape");
+    o->setActive(false);
     o->addComponent<RectTransform>();
     auto* raw = o->addComponent<RawImage>();
     raw->uvRect = {0.1f, 0, 0.25f, 1};
     auto* bar = o->addComponent<CompassBar>();
     bar->rawImg = raw;
     bar->headingTxt = text("Heading");
-    world.runFrame(0.02);
+    o->setActive(true);
     EXPECT_FLOAT_EQ(bar->startWidth, 0.25f);
+    EXPECT_FLOAT_EQ(raw->uvRect.x, 0.1f);  // heading 0 where the tape was designed
     bar->setValue(-90);
     EXPECT_EQ(bar->headingTxt->text, "270");
     EXPECT_NEAR(raw->uvRect.x, 0.1f - 0.25f, 1e-5);
