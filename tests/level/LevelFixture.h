@@ -17,6 +17,7 @@
 #include "hud/AutomotiveGUI.h"
 #include "level/GameManager.h"
 #include "level/LevelTypes.h"
+#include "objectives/PeopleTypes.h"
 #include "platform/ads/AdService.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/audio/AudioSystem.h"
@@ -66,6 +67,7 @@ inline void prepareLevelProcess() {
         registerVehicleTypes();
         registerAdsTypes();
         registerLevelTypes();
+        registerPeopleTypes();
         return true;
     }();
     (void)done;

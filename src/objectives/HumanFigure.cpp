@@ -1,0 +1,111 @@
+#include "objectives/HumanFigure.h"
+
+#include <cmath>
+#include <cstring>
+
+#include "objectives/Animator.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Time.h"
+
+namespace bd {
+
+namespace {
+
+void turn(const Ref<GameObject>& joint, Vec3 degrees) {
+    if (GameObject* j = joint.get()) j->setLocalEulerAngles(degrees);
+}
+
+}  // namespace
+
+void HumanFigure::awake() {
+    findJoints();
+}
+
+// Joints the scene data did not name are found by their usual names.
+void HumanFigure::findJoints() {
+    GameObject& o = gameObject();
+    if (!body) body = o.find("Body");
+    GameObject* b = body.get();
+    auto child = [&](Ref<GameObject>& joint, const char* name) {
+        if (!joint && b) joint = b->find(name);
+    };
+    child(head, "Head");
+    child(leftArm, "LeftArm");
+    child(rightArm, "RightArm");
+    child(leftLeg, "LeftLeg");
+    child(rightLeg, "RightLeg");
+    if (!phone && b) phone = b->find("RightArm/Phone");
+}
+
+Animator* HumanFigure::animator() const {
+    return gameObject().getComponent<Animator>();
+}
+
+const char* HumanFigure::pose() const {
+    Animator* a = animator();
+    if (!a) return "idle";
+    if (a->GetBool("isDead")) return "dead";
+    if (a->GetBool("isWaving")) return "waving";
+    if (a->GetBool("isTexting")) return "texting";
+    if (a->GetBool("isWalking")) return "walking";
+    return "idle";
+}
+
+void HumanFigure::update() {
+    phase_ += Time::deltaTime();
+    const char* p = pose();
+    const bool dead = std::strcmp(p, "dead") == 0;
+    // Lying face up, the body pivots at the feet.
+    turn(body, dead ? Vec3{-90, 0, 0} : Vec3{0, 0, 0});
+    if (GameObject* ph = phone.get()) ph->setActive(std::strcmp(p, "texting") == 0);
+    const float tau = 6.2831853f;
+    if (dead) {
+        turn(head, {0, 0, 20});
+        turn(leftArm, {0, 0, -70});
+        turn(rightArm, {0, 0, 70});
+        turn(leftLeg, {0, 0, 0});
+        turn(rightLeg, {0, 0, 0});
+    } else if (std::strcmp(p, "waving") == 0) {
+        // The right arm up, swinging from side to side above the head.
+        const float swing = 25 * std::sin(phase_ * waveRate * tau);
+        turn(head, {-5, 0, 0});
+        turn(rightArm, {0, 0, 150 + swing});
+        turn(leftArm, {0, 0, -8});
+        turn(leftLeg, {0, 0, 0});
+        turn(rightLeg, {0, 0, 0});
+    } else if (std::strcmp(p, "texting") == 0) {
+        // Head bent, both forearms forward holding the phone.
+        turn(head, {35, 0, 0});
+        turn(rightArm, {-70, 0, 15});
+        turn(leftArm, {-70, 0, -15});
+        turn(leftLeg, {0, 0, 0});
+        turn(rightLeg, {0, 0, 0});
+    } else if (std::strcmp(p, "walking") == 0) {
+        const float s = 28 * std::sin(phase_ * stepRate * tau);
+        turn(head, {0, 0, 0});
+        turn(leftLeg, {s, 0, 0});
+        turn(rightLeg, {-s, 0, 0});
+        turn(leftArm, {-s * 0.8f, 0, -5});
+        turn(rightArm, {s * 0.8f, 0, 5});
+    } else {
+        turn(head, {0, 0, 0});
+        turn(leftArm, {0, 0, -6});
+        turn(rightArm, {0, 0, 6});
+        turn(leftLeg, {0, 0, 0});
+        turn(rightLeg, {0, 0, 0});
+    }
+}
+
+void HumanFigure::describe(Describe<HumanFigure>& d) {
+    d.field("body", &HumanFigure::body)
+        .field("head", &HumanFigure::head)
+        .field("leftArm", &HumanFigure::leftArm)
+        .field("rightArm", &HumanFigure::rightArm)
+        .field("leftLeg", &HumanFigure::leftLeg)
+        .field("rightLeg", &HumanFigure::rightLeg)
+        .field("phone", &HumanFigure::phone)
+        .field("waveRate", &HumanFigure::waveRate)
+        .field("stepRate", &HumanFigure::stepRate);
+}
+
+}  // namespace bd

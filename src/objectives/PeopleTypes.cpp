@@ -1,0 +1,16 @@
+#include "objectives/PeopleTypes.h"
+
+#include "objectives/AIPeople.h"
+#include "objectives/Animator.h"
+#include "objectives/HumanFigure.h"
+#include "platform/core/Reflect.h"
+
+namespace bd {
+
+void registerPeopleTypes() {
+    Registry::add<AIPeople>("AIPeople");
+    Registry::add<Animator>("Animator");
+    Registry::add<HumanFigure>("HumanFigure");
+}
+
+}  // namespace bd
