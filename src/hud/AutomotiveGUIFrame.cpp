@@ -17,13 +17,13 @@ bool pressed(const std::string& key) {
     return !key.empty() && Input::getKeyDown(key);
 }
 
-// Brings a lamp's own flag to `on` when its visibility differs; true when the flag changed.
-// A lamp hidden with its panel keeps its flag, so nothing repeats every frame.
+// Brings a lamp's own flag to `on`; true when it changed. The lamp's own flag is compared,
+// not its visibility: a lamp hidden with its panel would otherwise differ every frame,
+// repeating its message and sound and letting one indicator lock out the other.
 bool switchLamp(GameObject& lamp, bool on) {
-    if (lamp.activeInHierarchy() == on) return false;
-    const bool was = lamp.activeSelf();
+    if (lamp.activeSelf() == on) return false;
     lamp.setActive(on);
-    return was != on;
+    return true;
 }
 
 }  // namespace
@@ -90,15 +90,14 @@ void AutomotiveGUI::updateLamps() {
         }
     }
     // Only one indicator at a time: switching one on turns the other off.
-    if (GameObject* lamp = turnLeftLight.get(); lamp && lamp->activeInHierarchy() != turnLeftIsOn) {
+    if (GameObject* lamp = turnLeftLight.get(); lamp && lamp->activeSelf() != turnLeftIsOn) {
         if (turnRightIsOn) {
             turnRightIsOn = false;
             if (GameObject* other = turnRightLight.get()) other->setActive(false);
         }
         if (switchLamp(*lamp, turnLeftIsOn)) SndPlayer::play(5);
     }
-    if (GameObject* lamp = turnRightLight.get();
-        lamp && lamp->activeInHierarchy() != turnRightIsOn) {
+    if (GameObject* lamp = turnRightLight.get(); lamp && lamp->activeSelf() != turnRightIsOn) {
         if (turnLeftIsOn) {
             turnLeftIsOn = false;
             if (GameObject* other = turnLeftLight.get()) other->setActive(false);

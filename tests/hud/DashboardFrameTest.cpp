@@ -163,6 +163,23 @@ TEST_F(DashboardFrameTest, IndicatorsExcludeEachOtherAndTickWhileOn) {
     EXPECT_FALSE(gui->turnLeftIsOn);
 }
 
+TEST_F(DashboardFrameTest, IndicatorsStillSwitchWhileThePanelIsHidden) {
+    warmUp();
+    gui->toogleHud();
+    mixer().clearLog();
+    gui->openLeftSignal();
+    world.runFrame(0.001);
+    gui->openRightSignal();
+    for (int i = 0; i < 3; ++i) world.runFrame(0.001);
+    EXPECT_TRUE(gui->turnRightIsOn);
+    EXPECT_FALSE(gui->turnLeftIsOn);
+    EXPECT_TRUE(gui->turnRightLight->activeSelf());
+    EXPECT_FALSE(gui->turnLeftLight->activeSelf());
+    EXPECT_EQ(played(5), 2);  // one per switch, not one per frame
+    gui->toogleHud();
+    EXPECT_TRUE(gui->turnRightLight->activeInHierarchy());
+}
+
 TEST_F(DashboardFrameTest, ASecondDashboardSwitchesTheFirstOff) {
     AutomotiveGUI* second = dashboard("Second");
     EXPECT_EQ(AutomotiveGUI::current, second);

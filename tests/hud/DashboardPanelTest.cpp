@@ -29,6 +29,7 @@
 #include "platform/render/RenderWorld.h"
 #include "platform/render/Screenshot.h"
 #include "platform/scene/TemplateLibrary.h"
+#include "platform/ui/Button.h"
 #include "platform/ui/Screen.h"
 #include "platform/ui/UiSystem.h"
 #include "platform/ui/UiTypes.h"
@@ -140,6 +141,15 @@ TEST_F(DashboardPanelTest, TheTemplateWiresEveryInstrument) {
     EXPECT_NEAR(distance(mapCam->position(), Vec3(40, 120, -25)), 0, 1e-3);
     EXPECT_TRUE(gui->mapCam->targetTexture);
     EXPECT_TRUE(gui->mapCam->orthographic);
+    // The map's zoom buttons call the dashboard.
+    GameObject* zoomIn = gui->mapGUI->find("ZoomIn");
+    GameObject* zoomOut = gui->mapGUI->find("ZoomOut");
+    ASSERT_TRUE(zoomIn && zoomOut);
+    zoomIn->getComponent<Button>()->click();
+    EXPECT_FLOAT_EQ(gui->mapCam->orthographicSize, 25);
+    zoomOut->getComponent<Button>()->click();
+    zoomOut->getComponent<Button>()->click();
+    EXPECT_FLOAT_EQ(gui->mapCam->orthographicSize, 35);
     gui->mapZoomReset();
     EXPECT_FLOAT_EQ(gui->mapCam->orthographicSize, 30);
 }
