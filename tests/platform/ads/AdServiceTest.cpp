@@ -1,0 +1,83 @@
+#include <gtest/gtest.h>
+
+#include "platform/ads/AdService.h"
+#include "platform/ads/BannerView.h"
+#include "platform/ads/InterstitialAd.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/World.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Screen.h"
+#include "platform/ui/UiSystem.h"
+
+namespace bd::test {
+namespace {
+
+class AdServiceTest : public ::testing::Test {
+protected:
+    AdServiceTest() {
+        Screen::setSize(1280, 720);
+        world.service<UiSystem>();
+    }
+    AdService& service() { return world.service<AdService>(); }
+    void run(double seconds) {
+        for (int i = 0; i < static_cast<int>(seconds / 0.02 + 0.5); ++i) world.runFrame(0.02);
+    }
+    World world;
+};
+
+TEST_F(AdServiceTest, InitialisationCompletesOnceAfterItsDelay) {
+    service().initDelay = 0.3;
+    int calls = 0;
+    service().initialize([&](const InitializationStatus& s) { calls += s.ready; });
+    run(0.2);
+    EXPECT_EQ(calls, 0);
+    run(0.2);
+    EXPECT_EQ(calls, 1);
+    EXPECT_TRUE(service().initialized());
+    run(1);
+    EXPECT_EQ(calls, 1);
+}
+
+TEST_F(AdServiceTest, InterstitialLoadsShowsAndTellsItsCloseOnce) {
+    InterstitialAd ad(service(), "ca-app-pub-0000000000000000/0000000000");
+    EXPECT_FALSE(ad.isLoaded());  // nothing requested
+    ad.loadAd(AdRequest::Builder().addKeyword("bus").build());
+    EXPECT_FALSE(ad.show());
+    run(service().loadDelay + 0.05);
+    EXPECT_TRUE(ad.isLoaded());
+    int closed = 0;
+    ad.onAdClosed.push_back([&] { ++closed; });
+    EXPECT_TRUE(ad.show());
+    ASSERT_NE(ad.view(), nullptr);
+    EXPECT_FALSE(ad.isLoaded());  // shown: no second showing
+    // The player closes it with the close button.
+    ad.view()->find("Shade/Card/CloseButton")->getComponent<Button>()->click();
+    world.runFrame(0.02);
+    EXPECT_EQ(closed, 1);
+    EXPECT_FALSE(ad.isShowing());
+    EXPECT_FALSE(ad.show());
+}
+
+TEST_F(AdServiceTest, BannerIsReleasedByDestroyAndForgottenWithTheScene) {
+    auto banner = BannerView::create(service(), "id", AdSize::Banner(), AdPosition::Bottom);
+    banner->loadAd({});
+    run(service().loadDelay + 0.05);
+    ASSERT_TRUE(banner->isVisible());
+    banner->destroy();
+    world.runFrame(0.02);
+    EXPECT_FALSE(banner->isVisible());
+    EXPECT_EQ(service().visibleBanners(), 0);
+    banner->loadAd({});  // a destroyed banner loads nothing
+    run(2);
+    EXPECT_FALSE(banner->isVisible());
+}
+
+TEST_F(AdServiceTest, HouseAdsTakeTurns) {
+    const HouseAd& a = service().nextAd();
+    const HouseAd& b = service().nextAd();
+    EXPECT_NE(a.title, b.title);
+    EXPECT_GE(AdService::catalogue().size(), 3u);
+}
+
+}  // namespace
+}  // namespace bd::test
