@@ -1,0 +1,477 @@
+#include "tools/DriverBot.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+#include "level/GameManager.h"
+#include "objectives/BusStop.h"
+#include "platform/core/Log.h"
+#include "platform/core/Time.h"
+#include "platform/core/World.h"
+#include "platform/physics/Collider.h"
+#include "platform/physics/Physics.h"
+#include "platform/physics/Rigidbody.h"
+#include "tools/RouteGraph.h"
+#include "vehicle/InputManager.h"
+#include "vehicle/WheelDrive.h"
+
+namespace bd {
+
+namespace {
+
+constexpr float kStopAvoidance = 2000;  // extra metres for a lane through a stop's zone
+constexpr float kStopLaneReach = 3;     // a lane this near a stop's zone passes through it
+constexpr float kStuckSeconds = 2;      // wanting to move but standing this long: back off
+constexpr float kReverseSeconds = 3;    // how long the bus backs off
+constexpr float kBoardingTimeout = 40;  // the longest the bot waits in a stop's zone
+
+Vec3 flat(Vec3 v) {
+    v.y = 0;
+    return v;
+}
+
+float segmentDistance(const Vec3& p, const Vec3& a, const Vec3& b, float& t) {
+    Vec3 ab = flat(b - a);
+    float len2 = glm::dot(ab, ab);
+    t = len2 > 1e-6f ? glm::dot(flat(p - a), ab) / len2 : 1.0f;
+    float tc = std::clamp(t, 0.0f, 1.0f);
+    return magnitude(flat(p - (a + ab * tc)));
+}
+
+// The bus's physical speed, m/s, from its displayed speed.
+float physicalSpeed(const WheelDrive& bus) {
+    float unit = bus.speedDisplay == bus.mph ? 2.237f : 3.6f;
+    float smoothing = bus.velocitySmoothing > 0 ? bus.velocitySmoothing : 1;
+    return bus.currentSpeed / (unit * smoothing);
+}
+
+GameObject* stopZone(BusStop& stop) {
+    return stop.gameObject().find("Trigger");
+}
+
+bool running() {
+    return GameManager::ins && GameManager::ins->gameState == GameState::Running;
+}
+
+}  // namespace
+
+DriverBot* DriverBot::enable(const std::string& mode) {
+    if (mode != "park" && mode != "stops") {
+        Log::error(Log::cat("driver bot: unknown mode \"", mode, "\" (park or stops)"));
+        return nullptr;
+    }
+    World& world = World::current();
+    GameObject* obj = world.createObject("DriverBot");
+    auto* bot = obj->addComponent<DriverBot>();
+    bot->mode = mode;
+    return bot;
+}
+
+void DriverBot::update() {
+    GameManager* gm = GameManager::ins;
+    WheelDrive* bus = gm ? gm->bus.get() : nullptr;
+    if (!bus || !running()) {
+        controls_ = {};
+        status = gm && gm->gameState != GameState::Running ? "level not running" : "no bus";
+        return;
+    }
+    if (!planned_ && !plan(*bus)) {
+        controls_ = {0, 1, 0};
+        return;
+    }
+    controls_ = drive(*bus);
+}
+
+void DriverBot::lateUpdate() {
+    // After the pedals and the steering control: the bot's hands are the last on the controls.
+    if (running()) write(controls_);
+}
+
+void DriverBot::write(const Controls& c) {
+    InputManager* in = InputManager::ins;
+    if (!in) return;
+    in->gear = c.gear;
+    in->gasInputMobile = std::clamp(c.gas, 0.0f, 1.0f);
+    in->brakeInputMobile = std::clamp(c.brake, 0.0f, 1.0f);
+    in->steeringInputMobile = std::clamp(c.steer, -1.0f, 1.0f);
+}
+
+bool DriverBot::plan(WheelDrive& bus) {
+    RouteGraph* graph = world().findObjectOfType<RouteGraph>();
+    if (!graph) {
+        status = "no route graph in the scene";
+        return false;
+    }
+    bool ok = mode == "stops" ? planNextStop(bus, *graph) : planPark(bus, *graph);
+    if (!ok) return false;
+    roundCorners();
+    segment_ = 0;
+    planned_ = true;
+    finished_ = false;
+    slowSince_ = -1;
+    return true;
+}
+
+std::vector<Vec3> DriverBot::routeTo(WheelDrive& bus, RouteGraph& graph, const Vec3& goal,
+                                     bool avoidStops, const RouteGraph::Link* lastLane) {
+    std::vector<Vec3> zones;
+    if (avoidStops) {
+        for (BusStop* s : world().findObjectsOfType<BusStop>()) {
+            if (GameObject* z = stopZone(*s)) zones.push_back(z->position());
+        }
+    }
+    auto extra = [&](const RouteGraph::Link& l) {
+        Vec3 a = graph.laneStart(l);
+        Vec3 b = graph.laneEnd(l);
+        for (const Vec3& z : zones) {
+            float t = 0;
+            if (segmentDistance(z, a, b, t) < kStopLaneReach && t > 0 && t < 1)
+                return kStopAvoidance;
+        }
+        return 0.0f;
+    };
+    auto length = [&](const std::vector<int>& chain) {
+        float sum = 0;
+        for (std::size_t i = 1; i < chain.size(); ++i) {
+            RouteGraph::Link l;
+            if (graph.findLink(chain[i - 1], chain[i], l)) {
+                sum += distance(graph.laneStart(l), graph.laneEnd(l)) + extra(l);
+            }
+        }
+        return sum;
+    };
+
+    Vec3 at = bus.gameObject().position();
+    RouteGraph::Link start;
+    float along = 0;
+    if (!graph.nearestLane(at, bus.gameObject().forward(), start, along)) return {};
+
+    std::vector<int> chain;
+    if (lastLane) {
+        // Already on the lane that leads to the goal, short of it: straight on.
+        if (lastLane->from == start.from && lastLane->to == start.to) {
+            float t = 0;
+            segmentDistance(goal, graph.laneStart(start), graph.laneEnd(start), t);
+            if (t > along) return {flat(at), goal};
+        }
+        chain = graph.findPath(start.to, lastLane->from, extra);
+        if (chain.empty()) return {};
+        chain.push_back(lastLane->to);
+    } else {
+        // The node from which the goal is nearest, counting the way there.
+        float best = std::numeric_limits<float>::infinity();
+        for (std::size_t i = 0; i < graph.nodes.size(); ++i) {
+            std::vector<int> c = graph.findPath(start.to, static_cast<int>(i), extra);
+            if (c.empty()) continue;
+            float cost = length(c) + magnitude(flat(graph.nodes[i] - goal));
+            if (cost < best) {
+                best = cost;
+                chain = c;
+            }
+        }
+        if (chain.empty()) return {};
+    }
+    chain.insert(chain.begin(), start.from);
+    std::vector<Vec3> points = graph.lanePoints(chain);
+    if (lastLane && !points.empty()) points.back() = goal;  // the goal lies on the last lane
+    return points;
+}
+
+bool DriverBot::planPark(WheelDrive& bus, RouteGraph& graph) {
+    GameManager* gm = GameManager::ins;
+    GameObject* lot = gm ? gm->parkingLot.get() : nullptr;
+    if (!lot) {
+        status = "no parking lot";
+        return false;
+    }
+    std::vector<GameObject*> spots;
+    std::vector<Vec3> markers;
+    std::vector<GameObject*> stack{lot};
+    while (!stack.empty()) {
+        GameObject* o = stack.back();
+        stack.pop_back();
+        if (o->tag == "ParkingSpot") spots.push_back(o);
+        for (GameObject* c : o->children()) stack.push_back(c);
+    }
+    if (GameObject* r = lot->find("Route")) {
+        for (GameObject* c : r->children()) markers.push_back(c->position());
+    }
+    if (spots.size() < 2) {
+        status = "the layout has fewer than two parking spot volumes";
+        return false;
+    }
+    // The bay runs from the volume nearer the approach to the other one; the bus stops with
+    // its middle between them.
+    Vec3 approach = markers.empty() ? bus.gameObject().position() : markers.back();
+    GameObject* nearSpot = spots[0];
+    GameObject* farSpot = spots[1];
+    if (distance(nearSpot->position(), approach) > distance(farSpot->position(), approach))
+        std::swap(nearSpot, farSpot);
+    Vec3 inBay = normalized(flat(farSpot->position() - nearSpot->position()));
+    Vec3 middle = (nearSpot->position() + farSpot->position()) * 0.5f;
+    Vec3 goal = middle + inBay * 1.0f;
+
+    Vec3 first = markers.empty() ? nearSpot->position() - inBay * 14.0f : markers.front();
+    route_ = routeTo(bus, graph, first, true);
+    if (route_.empty()) {
+        status = "no way through the lanes to the layout";
+        return false;
+    }
+    speedLimit_.assign(route_.size(), cruiseSpeed);
+    auto add = [&](const Vec3& p, float limit) {
+        route_.push_back(p);
+        speedLimit_.back() = std::min(speedLimit_.back(), limit);
+        speedLimit_.push_back(limit);
+    };
+    for (const Vec3& m : markers) add(m, carParkSpeed);
+    add(nearSpot->position() - inBay * 6.0f, baySpeed);
+    add(goal, baySpeed);
+    for (Vec3& p : route_) p.y = 0;
+    status = "driving to the parking spot";
+    return true;
+}
+
+bool DriverBot::planNextStop(WheelDrive& bus, RouteGraph& graph) {
+    Vec3 at = bus.gameObject().position();
+    BusStop* chosen = nullptr;
+    std::vector<Vec3> chosenRoute;
+    float best = std::numeric_limits<float>::infinity();
+    for (BusStop* s : world().findObjectsOfType<BusStop>()) {
+        bool served = std::any_of(served_.begin(), served_.end(),
+                                  [s](const Ref<BusStop>& r) { return r.get() == s; });
+        GameObject* zone = stopZone(*s);
+        if (served || !zone || !zone->activeInHierarchy()) continue;
+        // The lane that runs through the stop's zone, driven up to the zone.
+        RouteGraph::Link lane;
+        float along = 0;
+        if (!graph.nearestLane(zone->position(), {}, lane, along)) continue;
+        Vec3 a = graph.laneStart(lane);
+        Vec3 b = graph.laneEnd(lane);
+        Vec3 stopAt = flat(a + (b - a) * along);
+        std::vector<Vec3> r = routeTo(bus, graph, stopAt, false, &lane);
+        if (r.size() < 2) continue;
+        float length = 0;
+        for (std::size_t i = 1; i < r.size(); ++i) length += distance(r[i - 1], r[i]);
+        length -= distance(r.front(), at);  // roughly: the part behind the bus is not driven
+        if (length < best) {
+            best = length;
+            chosen = s;
+            chosenRoute = r;
+        }
+    }
+    if (!chosen) {
+        status = "no stop left to serve";
+        return false;
+    }
+    stop_ = chosen;
+    route_ = chosenRoute;
+    for (Vec3& p : route_) p.y = 0;
+    speedLimit_.assign(route_.size(), cruiseSpeed);
+    speedLimit_.back() = turnSpeed;
+    sawBoarding_ = false;
+    status = "driving to the stop " + chosen->gameObject().name;
+    return true;
+}
+
+void DriverBot::roundCorners() {
+    // Each corner becomes a curve the bus can follow: it starts `turnRadius` x tan(half the
+    // turn) before the corner (at most 45% of either side), and is taken at the turn speed.
+    std::vector<Vec3> points{route_.front()};
+    std::vector<float> limits{speedLimit_.front()};
+    for (std::size_t i = 1; i + 1 < route_.size(); ++i) {
+        Vec3 in = flat(route_[i] - route_[i - 1]);
+        Vec3 out = flat(route_[i + 1] - route_[i]);
+        float lenIn = magnitude(in);
+        float lenOut = magnitude(out);
+        if (lenIn < 1e-3f || lenOut < 1e-3f) continue;
+        float turn = std::acos(std::clamp(glm::dot(in / lenIn, out / lenOut), -1.0f, 1.0f));
+        if (turn < 10 * kDeg2Rad) {
+            points.push_back(route_[i]);
+            limits.push_back(speedLimit_[i]);
+            continue;
+        }
+        float cut = std::min({turnRadius * std::tan(turn / 2), 0.45f * lenIn, 0.45f * lenOut});
+        Vec3 from = route_[i] - in / lenIn * cut;
+        Vec3 to = route_[i] + out / lenOut * cut;
+        float limit = std::min(speedLimit_[i], turn > 25 * kDeg2Rad ? turnSpeed : cruiseSpeed);
+        limits.back() = std::min(limits.back(), std::max(limit, speedLimit_[i - 1]));
+        const int steps = 8;
+        for (int k = 0; k <= steps; ++k) {
+            float t = static_cast<float>(k) / steps;
+            // A quadratic curve through the corner: tangent to both sides where it meets them.
+            Vec3 p = from * ((1 - t) * (1 - t)) + route_[i] * (2 * (1 - t) * t) + to * (t * t);
+            points.push_back(p);
+            limits.push_back(limit);
+        }
+        limits.back() = speedLimit_[i];
+    }
+    points.push_back(route_.back());
+    limits.push_back(speedLimit_.back());
+    route_ = std::move(points);
+    speedLimit_ = std::move(limits);
+}
+
+float DriverBot::targetSpeed(const Vec3& at, float speed) const {
+    (void)speed;
+    if (route_.size() < 2) return 0;
+    std::size_t last = route_.size() - 1;
+    float limit = speedLimit_[segment_];
+    // Distance from the bus to each point ahead, along the route.
+    float along = distance(flat(at), route_[segment_ + 1]);
+    for (std::size_t k = segment_ + 1; k <= last; ++k) {
+        float pointLimit = k == last ? 0.0f : speedLimit_[k];
+        limit = std::min(limit, std::sqrt(pointLimit * pointLimit + 2 * braking * along));
+        if (k < last) along += distance(route_[k], route_[k + 1]);
+        if (along > 80) break;
+    }
+    return limit;
+}
+
+bool DriverBot::obstacleAhead(WheelDrive& bus, const Vec3& direction, float range,
+                              std::string& what) const {
+    GameObject& me = bus.gameObject();
+    Vec3 d = normalized(flat(direction));
+    if (magnitude(d) <= 0) return false;
+    Vec3 nose = me.position() + me.forward() * 6.2f + vec3::up * 1.2f;
+    for (const RaycastHit& hit : Physics::raycastAll(nose, d, range)) {
+        if (!hit.gameObject || hit.gameObject->isChildOf(&me)) continue;
+        if (hit.collider && hit.collider->isTrigger) continue;
+        what = hit.gameObject->path();
+        return true;
+    }
+    return false;
+}
+
+DriverBot::Controls DriverBot::drive(WheelDrive& bus) {
+    GameObject& me = bus.gameObject();
+    Vec3 at = flat(me.position());
+    float speed = physicalSpeed(bus);
+    float now = Time::time();
+    Controls c;
+
+    // Waiting in a stop's zone while the passengers board.
+    if (finished_) {
+        c.brake = 1;
+        if (mode != "stops") return c;
+        GameManager* gm = GameManager::ins;
+        bool boarding = gm && gm->loadingPassengers;
+        sawBoarding_ = sawBoarding_ || boarding;
+        BusStop* s = stop_.get();
+        GameObject* zone = s ? stopZone(*s) : nullptr;
+        bool zoneUsed = !zone || !zone->activeSelf();
+        if ((zoneUsed && !boarding && now >= waitUntil_) || now >= waitUntil_ + kBoardingTimeout) {
+            if (s) served_.push_back(s);
+            planned_ = false;
+            status = "leaving the stop";
+        } else {
+            status = boarding ? "passengers boarding" : "waiting at the stop";
+        }
+        return c;
+    }
+
+    // Where on the route the bus is.
+    while (segment_ + 2 < route_.size()) {
+        float t = 0;
+        float here = segmentDistance(at, route_[segment_], route_[segment_ + 1], t);
+        float tn = 0;
+        float next = segmentDistance(at, route_[segment_ + 1], route_[segment_ + 2], tn);
+        if (t >= 1 || (next < here && tn > 0)) {
+            ++segment_;
+        } else {
+            break;
+        }
+    }
+    float t = 0;
+    segmentDistance(at, route_[segment_], route_[segment_ + 1], t);
+    bool atEnd = segment_ + 2 >= route_.size() && t >= 1;
+    if (atEnd || (segment_ + 2 >= route_.size() && distance(at, route_.back()) < 0.6f)) {
+        finished_ = true;
+        waitUntil_ = now + 1.5f;
+        status = mode == "stops" ? "in the stop's zone" : "in the bay";
+        c.brake = 1;
+        return c;
+    }
+
+    // Steering: aim at the point `lookAhead` metres further along the route.
+    Vec3 a = route_[segment_];
+    Vec3 b = route_[segment_ + 1];
+    Vec3 aim = a + (b - a) * std::clamp(t, 0.0f, 1.0f);
+    float left = lookAhead + 0.5f * speed;
+    std::size_t k = segment_;
+    while (left > 0) {
+        float seg = distance(aim, route_[k + 1]);
+        if (seg >= left || k + 2 >= route_.size()) {
+            aim = moveTowards(aim, route_[k + 1], left);
+            break;
+        }
+        left -= seg;
+        aim = route_[k + 1];
+        ++k;
+    }
+    Vec3 toAim = flat(aim - me.position());
+    float alpha = signedAngle(flat(me.forward()), toAim, vec3::up) * kDeg2Rad;
+    float distanceToAim = std::max(magnitude(toAim), 1.0f);
+    float steerDeg = std::atan(2 * wheelBase * std::sin(alpha) / distanceToAim) * kRad2Deg;
+    float maxAngle = bus.maxAngle > 0 ? bus.maxAngle : 30;
+    c.steer = std::clamp(steerDeg / maxAngle, -1.0f, 1.0f);
+
+    // Speed: the plan's limit, less when the bus points away from the route, none for an
+    // obstacle within braking distance.
+    float target = targetSpeed(at, speed);
+    float misalign = std::abs(alpha) * kRad2Deg;
+    if (misalign > 30) target = std::min(target, turnSpeed);
+    float stopping = speed * speed / (2 * braking) + 2.5f;
+    std::string what;
+    bool blocked = obstacleAhead(bus, toAim, stopping, what);
+    if (blocked) target = 0;
+
+    float error = target - speed;
+    if (blocked || error < -0.6f) {
+        c.brake = std::clamp(-error * 0.35f, 0.15f, 1.0f);
+        if (blocked) c.brake = 1;
+    } else if (error > 0.15f) {
+        // Full gas releases the brake latch; the bus creeps only on a gas above 0.9.
+        c.gas = bus.brakesOn ? 1.0f : std::clamp(0.45f + error * 0.8f, 0.0f, 1.0f);
+    }
+    if (blocked) status = "stopped for an obstacle: " + what;
+
+    // A bus that wants to move but stands against something backs off a few metres, its
+    // wheels turned the other way, and tries again.
+    if (now < reverseUntil_) {
+        c.gear = -1;
+        c.gas = 1;
+        c.brake = 0;
+        c.steer = -c.steer;
+        status = "backing off";
+        return c;
+    }
+    if (target > 1 && speed < 0.3f && c.gas > 0) {
+        if (slowSince_ < 0) slowSince_ = now;
+        if (now - slowSince_ > kStuckSeconds) {
+            reverseUntil_ = now + kReverseSeconds;
+            slowSince_ = -1;
+        }
+    } else {
+        slowSince_ = -1;
+    }
+    return c;
+}
+
+void DriverBot::describe(Describe<DriverBot>& d) {
+    d.field("mode", &DriverBot::mode)
+        .field("cruiseSpeed", &DriverBot::cruiseSpeed)
+        .field("turnSpeed", &DriverBot::turnSpeed)
+        .field("carParkSpeed", &DriverBot::carParkSpeed)
+        .field("baySpeed", &DriverBot::baySpeed)
+        .field("braking", &DriverBot::braking)
+        .field("lookAhead", &DriverBot::lookAhead)
+        .field("wheelBase", &DriverBot::wheelBase);
+}
+
+void registerDriverBotTypes() {
+    Registry::add<RouteGraph>("RouteGraph");
+    Registry::add<DriverBot>("DriverBot");
+}
+
+}  // namespace bd

@@ -1,0 +1,91 @@
+#pragma once
+// A driver that plays a level through the bus's real controls: each frame, after the pedals
+// and the steering control have written the shared input record of InputManager, it writes
+// gas, brake, steering and gear there itself, so the bus drives exactly as it does for a
+// player. It follows the lanes of the scene's RouteGraph, keeps right, slows for corners and
+// brakes for anything standing in its way.
+//
+//   "park":  drives from the spawn point to the layout's marked spot (through the layout's
+//            "Route" markers, if it has any) and into it, keeping clear of bus stops.
+//   "stops": drives from stop to stop, waits in each stop's zone while the passengers board,
+//            and carries on until the level ends (the coin target completes it).
+#include <string>
+#include <vector>
+
+#include "platform/core/Component.h"
+#include "platform/core/Ref.h"
+#include "tools/RouteGraph.h"
+
+namespace bd {
+
+class BusStop;
+class WheelDrive;
+
+class DriverBot : public Component {
+public:
+    std::string mode = "park";  // "park" or "stops"
+    float cruiseSpeed = 7.5f;   // m/s on the streets
+    float turnSpeed = 3.5f;     // m/s through a junction corner
+    float carParkSpeed = 3.0f;  // m/s on a car park's paths and markers
+    float baySpeed = 1.8f;      // m/s into the marked bay
+    float braking = 1.6f;       // m/s² the speed plan brakes with
+    float lookAhead = 4.0f;     // m of path ahead that the steering aims at, plus 0.5 s
+    float turnRadius = 9.0f;    // m: corners are rounded to curves this tight
+    float wheelBase = 6.0f;     // m between the axles, for the steering geometry
+
+    // What the bot is doing, for tests and the report of a stuck run.
+    std::string status = "waiting";
+
+    // Puts a driver in the current world's level for --autopilot MODE; null (and a logged
+    // reason) when the mode is neither "park" nor "stops".
+    static DriverBot* enable(const std::string& mode);
+
+    // The route it follows now (world points) and the index of the segment it is on.
+    const std::vector<Vec3>& route() const { return route_; }
+
+    static void describe(Describe<DriverBot>& d);
+
+protected:
+    void update() override;
+    void lateUpdate() override;
+
+private:
+    struct Controls {
+        float gas = 0;
+        float brake = 0;
+        float steer = 0;
+        int gear = 1;
+    };
+
+    bool plan(WheelDrive& bus);
+    bool planPark(WheelDrive& bus, RouteGraph& graph);
+    bool planNextStop(WheelDrive& bus, RouteGraph& graph);
+    // The lane points from the bus to `goal`: through the graph to the node nearest the
+    // goal, or, given `lastLane`, along the lanes to that lane and on it up to the goal.
+    std::vector<Vec3> routeTo(WheelDrive& bus, RouteGraph& graph, const Vec3& goal, bool avoidStops,
+                              const RouteGraph::Link* lastLane = nullptr);
+    Controls drive(WheelDrive& bus);
+    void roundCorners();
+    float targetSpeed(const Vec3& at, float speed) const;
+    bool obstacleAhead(WheelDrive& bus, const Vec3& direction, float range,
+                       std::string& what) const;
+    void write(const Controls& c);
+
+    std::vector<Vec3> route_;
+    std::vector<float> speedLimit_;  // per route point: the speed allowed from it on
+    std::size_t segment_ = 0;
+    bool planned_ = false;
+    bool finished_ = false;  // at the end of the route (parked, or in a stop's zone)
+    Ref<BusStop> stop_;      // the stop driven to, in "stops" mode
+    std::vector<Ref<BusStop>> served_;
+    bool sawBoarding_ = false;
+    float waitUntil_ = 0;
+    float slowSince_ = -1;
+    float reverseUntil_ = 0;
+    Controls controls_;
+};
+
+// Registers RouteGraph for scene data.
+void registerDriverBotTypes();
+
+}  // namespace bd
