@@ -11,6 +11,7 @@
 #include "hud/CircleIndicator.h"
 #include "hud/CompassBar.h"
 #include "hud/DisplayMsg.h"
+#include "hud/GaugeArt.h"
 #include "hud/HudTypes.h"
 #include "hud/NumberFormat.h"
 #include "hud/PointerIndicator.h"
@@ -127,6 +128,26 @@ TEST_F(DashboardPanelTest, TheTemplateWiresEveryInstrument) {
     for (const auto& clip : sounds->sounds) EXPECT_TRUE(clip);
     EXPECT_EQ(DisplayMsg::current, gui->consoleMsg.get());
     EXPECT_EQ(gui->consoleMsg->msgTxt->text, "Engine On");
+
+    // Each dial's scale is the one its needle is driven on: the same end angles, and the full
+    // scale the dashboard divides by at the dial's end.
+    struct Dial {
+        PointerIndicator* needle;
+        float fullScale;
+    } dials[] = {{gui->speedPointer.get(), gui->maxSpeed},
+                 {gui->enginePointer.get(), gui->maxRPM},
+                 {gui->fuelPointer.get(), gui->maxFuel},
+                 {gui->temperaturePointer.get(), gui->maxTemperature}};
+    for (const Dial& d : dials) {
+        GaugeArt* face = d.needle->getComponent<GaugeArt>();
+        ASSERT_NE(face, nullptr) << d.needle->gameObject().name;
+        EXPECT_FLOAT_EQ(face->startAngle, d.needle->minAngle) << d.needle->gameObject().name;
+        EXPECT_FLOAT_EQ(face->endAngle, d.needle->maxAngle) << d.needle->gameObject().name;
+        EXPECT_FLOAT_EQ(face->minValue, 0) << d.needle->gameObject().name;
+        EXPECT_FLOAT_EQ(face->maxValue, d.fullScale) << d.needle->gameObject().name;
+    }
+    EXPECT_FLOAT_EQ(gui->criticalTemp, 75);  // where the temperature dial's red zone starts
+    EXPECT_FLOAT_EQ(gui->temperaturePointer->getComponent<GaugeArt>()->redFrom, 75);
 
     // The odometer is a chain of four drums from the tenths up.
     int drums = 0;
