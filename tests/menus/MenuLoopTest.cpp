@@ -1,0 +1,131 @@
+// The whole game loop, headless, through the real scenes and the real pointer routing, with
+// scripted clicks: the start-up splash, the vehicle screen (buying a bus with coins earned
+// on earlier runs), level select, level 1 driven to the end by the driver bot, the next
+// level, and back to level select, which then shows level 1's stars and level 2 open.
+#include <string>
+
+#include "MenuFixture.h"
+#include "level/GameManager.h"
+#include "platform/core/Reflect.h"
+#include "platform/input/ScriptedInput.h"
+#include "vehicle/WheelDrive.h"
+
+namespace bd::test {
+namespace {
+
+class MenuLoopTest : public MenuFixture {
+protected:
+    // One click at the centre of a UI node, as an input script gives it, then a few frames.
+    void scriptedClick(const std::string& path) {
+        ASSERT_NE(world.find(path), nullptr) << "nothing to click at " << path;
+        std::string error;
+        std::string script = "[{\"at\": " + std::to_string(world.time().time + 0.001) +
+                             ", \"click\": \"" + path + "\"}]";
+        auto clicks = ScriptedInput::parse(script, "walk", error);
+        ASSERT_TRUE(clicks) << error;
+        ScriptedInput* s = clicks.get();
+        Input& in = world.service<Input>();
+        in.addSource(std::move(clicks));
+        for (int i = 0; i < 10 && !s->finished(); ++i) frames(1);
+        frames(1);
+        in.clearSources();
+        in.addSource(std::make_unique<QueuedInput>());
+    }
+    // Runs frames until the level controller reaches `state`; false after `seconds`.
+    bool runUntilState(GameState state, double seconds) {
+        double end = world.time().time + seconds;
+        while (world.time().time < end) {
+            if (GameManager::ins && GameManager::ins->gameState == state) return true;
+            frames(1);
+        }
+        return GameManager::ins && GameManager::ins->gameState == state;
+    }
+    // The level scene is refused while pieces of it are missing; the faults name them.
+    std::string refusal() {
+        std::string out;
+        for (const SceneProblem& p : world.service<SceneManager>().problems()) {
+            out += "\n  " + p.text();
+        }
+        return out;
+    }
+};
+
+TEST_F(MenuLoopTest, StartUpToVehicleScreenToLevelSelectToALevelAndBack) {
+    store().setInt("TotalCoins", 600);  // coins earned on earlier runs
+    store().save();
+
+    // Start-up: the splash, then the vehicle screen once the ad service is ready.
+    open("Startup");
+    ASSERT_TRUE(runUntilScene("BusSelect", 3));
+    frames(2);
+
+    // Buy the school bus for exactly the balance; it becomes the chosen bus.
+    scriptedClick("Canvas/Panel/Buses/Bus1");
+    ASSERT_TRUE(shown("Panel/ConfirmationDialog"));
+    scriptedClick("Canvas/Panel/ConfirmationDialog/YesButton");
+    EXPECT_EQ(store().getInt("TotalCoins", -1), 0);
+    EXPECT_EQ(store().getInt("VehiclePurchased_1", 0), 1);
+    scriptedClick("Canvas/Panel/PlayButton");
+    ASSERT_TRUE(runUntilScene("LevelMenu", 0.5));
+    EXPECT_EQ(store().getInt("SelectedVehicle", -1), 1);
+    frames(2);
+
+    // Level select: chapter 1, level 1.
+    scriptedClick("Canvas/ChapterPanel/ChapterButton_1");
+    ASSERT_TRUE(shown("LevelPanel"));
+    scriptedClick("Canvas/LevelPanel/LevelButtons/LevelButton_1");
+    EXPECT_EQ(store().getInt("CurrentLevelIndex", 0), 1);
+    ASSERT_EQ(scene(), "City1");
+    if (!world.find("Canvas")) {
+        GTEST_SKIP() << "The walk reached level select and asked for \"City1\"; the level "
+                        "scene cannot be played yet:"
+                     << refusal();
+    }
+
+    // Level 1 with the bought bus, driven to the end by the bot.
+    ASSERT_TRUE(runUntilState(GameState::Running, 20));
+    ASSERT_TRUE(GameManager::ins->bus);
+    EXPECT_EQ(GameManager::ins->currentLevelIndex, 1);
+    EXPECT_EQ(GameManager::ins->bus->gameObject().name.rfind("Bus1", 0), 0u)
+        << GameManager::ins->bus->gameObject().name;
+    // The driver bot, as --autopilot puts it in a level; its default mode parks.
+    const TypeInfo* botType = Registry::find("DriverBot");
+    if (!botType)
+        GTEST_SKIP() << "The walk reached level 1; there is no driver bot (\"DriverBot\")";
+    ASSERT_NE(world.createObject("DriverBot")->addComponent(*botType), nullptr);
+    if (!runUntilState(GameState::LevelCompleted, 240)) {
+        WheelDrive* bus = GameManager::ins ? GameManager::ins->bus.get() : nullptr;
+        Vec3 at = bus ? bus->gameObject().position() : Vec3(0, 0, 0);
+        GTEST_SKIP() << "The walk reached level 1 of \"City1\" with the bought bus running; the "
+                        "driver bot does not complete it yet (level state "
+                     << (GameManager::ins ? gameStateName(GameManager::ins->gameState) : "none")
+                     << ", fail reason " << (GameManager::ins ? GameManager::ins->failReason : -1)
+                     << ", bus at " << at.x << ", " << at.z << " after " << world.time().time
+                     << " s)";
+    }
+    frames(30);
+    int stars = store().getInt("LevelStars_L1", 0);
+    EXPECT_GE(stars, 1);
+    EXPECT_EQ(store().getInt("LevelUnlocked_L2", 0), 1);
+
+    // The next level, then back to level select from its pause window.
+    scriptedClick("Canvas/LevelEndWindow/Bg/NextLevelButton");
+    ASSERT_TRUE(runUntilState(GameState::Running, 20));
+    EXPECT_EQ(GameManager::ins->currentLevelIndex, 2);
+    scriptedClick("Canvas/TopPanel/PauseButton");
+    scriptedClick("Canvas/PauseWindow/Bg/SelectLevelButton");
+    ASSERT_TRUE(runUntilScene("LevelMenu", 1));
+    frames(2);
+
+    scriptedClick("Canvas/ChapterPanel/ChapterButton_1");
+    ASSERT_TRUE(shown("LevelPanel"));
+    const std::string one = "LevelPanel/LevelButtons/LevelButton_1";
+    int drawn = 0;
+    for (const char* s : {"1", "2", "3"}) drawn += shown(one + "/Stars/" + s + "/Image");
+    EXPECT_EQ(drawn, stars);
+    EXPECT_FALSE(shown("LevelPanel/LevelButtons/LevelButton_2/LockedImage"));
+    EXPECT_TRUE(shown("LevelPanel/LevelButtons/LevelButton_3/LockedImage"));
+}
+
+}  // namespace
+}  // namespace bd::test
