@@ -77,7 +77,7 @@ Image paintDigits(const GaugeArt& a) {
 
 // Headings from -360 to 360 x (turns - 1) across the width; heading 0 at 1 / turns.
 Image paintCompass(const GaugeArt& a) {
-    const int turns = std::max(1, a.turns);
+    const int turns = std::clamp(a.turns, 1, 8);
     const int h = a.size;
     const int perTurn = 1024;
     const int w = perTurn * turns;

@@ -1,10 +1,15 @@
 #include "hud/NumberFormat.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace bd {
 
 std::string formatNumber(float value, const std::string& format, int width) {
+    // A value from a zero full scale (not a number, or endless) shows as 0 rather than as
+    // garbage; very large ones are held to what fits.
+    if (!std::isfinite(value)) value = 0;
+    value = std::clamp(value, -1e15f, 1e15f);
     const bool oneDecimal = format.find('.') != std::string::npos;
     const bool threeDigits = format == "000";
     // llround rounds half away from zero, in tenths or in whole numbers.
