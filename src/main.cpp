@@ -7,6 +7,7 @@
 #ifdef BD_WITH_GAME
 #include "game/GameTypes.h"
 #include "level/LevelLaunch.h"
+#include "tools/DriverBot.h"
 #endif
 
 int main(int argc, char** argv) {
@@ -24,6 +25,10 @@ int main(int argc, char** argv) {
         if (o.level < 1 && o.bus < 0) return {};
         std::string scene = bd::LevelLaunch::apply(o.level, o.bus);
         return o.level >= 1 ? scene : std::string();
+    };
+    // --autopilot puts the driver bot into every scene, where it drives whenever a level runs.
+    hooks.sceneLoaded = [](const bd::Options& o, const std::string&) {
+        if (!o.autopilot.empty()) bd::DriverBot::enable(o.autopilot);
     };
 #endif
     bd::GameApp app(parsed.options, hooks);

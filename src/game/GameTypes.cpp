@@ -6,7 +6,9 @@
 #include "level/LevelTypes.h"
 #include "menus/MenuTypes.h"
 #include "objectives/ObjectiveTypes.h"
+#include "objectives/PeopleTypes.h"
 #include "sound/SoundTypes.h"
+#include "tools/DriverBot.h"
 #include "tools/ToolTypes.h"
 #include "vehicle/VehicleTypes.h"
 
@@ -19,8 +21,10 @@ void registerGameTypes() {
     registerLevelTypes();
     registerMenuTypes();
     registerObjectiveTypes();
+    registerPeopleTypes();
     registerSoundTypes();
     registerToolTypes();
+    registerDriverBotTypes();
     registerVehicleTypes();
 }
 

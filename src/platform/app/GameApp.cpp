@@ -83,6 +83,9 @@ bool GameApp::loadFirstScene(World& world) {
         std::cerr << "busdriver: there is no start-up scene in the scene list\n";
         return false;
     }
+    scenes.onLoaded = [this](const std::string& name) {
+        if (hooks_.sceneLoaded) hooks_.sceneLoaded(options_, name);
+    };
     // A scene refused later (a load asked for during play) shows the error screen too.
     scenes.onRefused = [&world, &scenes](const SceneProblems& problems) {
         std::cerr << "busdriver: the scene \"" << scenes.name() << "\" was refused:\n";

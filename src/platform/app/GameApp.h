@@ -18,6 +18,8 @@ struct GameHooks {
     // The first scene for these options (they may name a level and a bus); empty: the
     // start-up scene. Without a hook, --scene alone chooses.
     std::function<std::string(const Options&)> firstScene;
+    // Called after each scene is built (a driver bot joins the level here).
+    std::function<void(const Options&, const std::string& scene)> sceneLoaded;
 };
 
 class GameApp {
