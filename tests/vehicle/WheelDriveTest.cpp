@@ -215,23 +215,18 @@ TEST_F(Drive, WheelDustFromExactlyTwentyAndWheelSoundAroundTen) {
         bool dustAfter, soundAfter;
     };
     const Case cases[] = {
-        {19.99f, false, false, false, true},
-        {20, false, false, true, true},
-        {19.99f, true, true, true ? false : false, true},
-        {10, false, false, false, false},
-        {10, false, true, false, true},
+        {19.99f, false, false, false, true},  // below 20: no dust
+        {20, false, false, true, true},       // exactly 20 starts it
+        {20, true, true, true, true},
+        {19.99f, true, true, false, true},  // and just below stops it
+        {10, false, false, false, false},   // exactly 10 neither starts the sound...
+        {10, false, true, false, true},     // ...nor stops it
         {9.99f, false, true, false, false},
         {10.01f, false, false, false, true},
     };
     for (const Case& c : cases) {
-        if (c.dustOn)
-            bus->wheelParticles[0]->play();
-        else
-            bus->wheelParticles[0]->stop();
-        if (c.soundOn)
-            bus->wheelAudio->play();
-        else
-            bus->wheelAudio->stop();
+        c.dustOn ? dust->play() : dust->stop();
+        c.soundOn ? bus->wheelAudio->play() : bus->wheelAudio->stop();
         bus->currentSpeed = c.speed;
         bus->wheelFx();
         EXPECT_EQ(dust->isPlaying(), c.dustAfter) << c.speed;
