@@ -341,10 +341,11 @@ void WheelDrive::wheelFx() {
 
 void WheelDrive::turnDriverHead(float wheelAngle) {
     if (!GameManager::ins || GameManager::ins->activeCamIndex != 2) return;
-    GameObject* point = gameObject().find("CamRig/CamDriverPosition");
-    if (!point) return;
-    if (auto* rotate = point->getComponent<RotateCamera>())
-        rotate->rotateDriverCameraOnTurn(wheelAngle);
+    if (!driverHead_) {
+        GameObject* point = gameObject().find("CamRig/CamDriverPosition");
+        driverHead_ = point ? point->getComponent<RotateCamera>() : nullptr;
+    }
+    if (driverHead_) driverHead_->rotateDriverCameraOnTurn(wheelAngle);
 }
 
 void WheelDrive::signalFx(float wheelAngle) {

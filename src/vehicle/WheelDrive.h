@@ -23,6 +23,7 @@ class ParticleEffect;
 class Rigidbody;
 class WheelCollider;
 class AutomotiveGUI;
+class RotateCamera;
 
 // Which wheels receive motor torque.
 enum class DriveType { RearWheelDrive = 0, FrontWheelDrive = 1, AllWheelDrive = 2 };
@@ -123,6 +124,7 @@ private:
     Rigidbody* body() const;
 
     Ref<Rigidbody> body_;
+    Ref<RotateCamera> driverHead_;  // on "CamRig/CamDriverPosition"
     // Shared input of the current physics step, read at step 2 and again at step 8.
     float gas_ = 0;
     int gear_ = 1;
