@@ -340,3 +340,29 @@ TEST_F(FreshInstallTest, EveryKeyReadsItsDefault) {
 
 }  // namespace
 }  // namespace bd::test
+
+namespace bd::test {
+namespace {
+
+// The title screen's scene holds a level controller too; there it stays idle.
+TEST(VehicleMenuScene, StaysIdleAndBuildsNoLevel) {
+    prepareLevelProcess();
+    clearProgress();
+    DataPaths::setRoot(std::string(BD_SOURCE_DIR) + "/tests/level/fixtures");
+    TemplateLibrary::instance().clear();
+    {
+        World world;
+        ASSERT_TRUE(world.service<SceneManager>().loadNow("VehicleMenu"));
+        for (int i = 0; i < 3; ++i) world.runFrame(0.02);
+        ASSERT_NE(GameManager::ins, nullptr);
+        EXPECT_EQ(GameManager::ins->gameState, GameState::VehicleMenu);
+        EXPECT_FALSE(GameManager::ins->bus);
+        EXPECT_FALSE(GameManager::ins->parkingLot);
+        EXPECT_FLOAT_EQ(Camera::main()->farClipPlane, 500);  // no loading cover, no far clip 1
+    }
+    DataPaths::setRoot(std::string(BD_SOURCE_DIR) + "/data");
+    TemplateLibrary::instance().clear();
+}
+
+}  // namespace
+}  // namespace bd::test
