@@ -150,6 +150,25 @@ Image paintTemperature(const GaugeArt& a) {
     return p.take();
 }
 
+// The points at their dial angles: east a quarter turn clockwise from north.
+Image paintCompassCard(const GaugeArt& a) {
+    const float s = float(a.size);
+    const Vec2 c(s / 2, s / 2);
+    GaugePainter p(a.size, a.size);
+    p.disc(c, s * 0.49f, a.background);
+    p.ring(c, s * 0.46f, s * 0.49f, a.color.withAlpha(0.6f));
+    for (int deg = 0; deg < 360; deg += 30) {
+        const Vec2 d = GaugePainter::direction(float(-deg));
+        p.line(c + d * (s * 0.4f), c + d * (s * 0.46f), s * 0.02f, a.color);
+    }
+    const char* points[] = {"N", "E", "S", "W"};
+    for (int i = 0; i < 4; ++i) {
+        const Vec2 d = GaugePainter::direction(-90.0f * i);
+        p.text(points[i], c + d * (s * 0.28f), int(s * 0.2f), i == 0 ? a.accent : a.color);
+    }
+    return p.take();
+}
+
 }  // namespace
 
 Image GaugeArt::paint() const {
@@ -170,6 +189,8 @@ Image GaugeArt::paint() const {
             return paintHeadlight(*this);
         case GaugeArtKind::Temperature:
             return paintTemperature(*this);
+        case GaugeArtKind::CompassCard:
+            return paintCompassCard(*this);
     }
     return Image(1, 1);
 }

@@ -2,7 +2,7 @@
 // Paints a dashboard picture by code when it is created and shows it on its object's image
 // (as the sprite) or raw image (as the texture): dial faces with ticks, numbers and a red
 // zone, needles, digit strips for the drums, the compass tape, the G ball and its ring, and
-// the headlight and temperature lamp symbols.
+// the headlight and temperature lamp symbols, and the compass card.
 #include <memory>
 
 #include "platform/core/Component.h"
@@ -20,6 +20,7 @@ enum class GaugeArtKind : int {
     Ring = 5,         // a circle with a cross, the G meter's face
     Headlight = 6,    // the headlight lamp symbol
     Temperature = 7,  // the coolant temperature lamp symbol
+    CompassCard = 8,  // a round card with the four points, N up, turned by the heading
 };
 
 class GaugeArt : public Component {

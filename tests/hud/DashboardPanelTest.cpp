@@ -268,6 +268,8 @@ TEST_F(DashboardPanelTest, PicturesAtRestAndAtSpeedWithLampsOn) {
     EXPECT_TRUE(isNeedleRed(fast, alongNeedle(gui->enginePointer.get(), 45)));
     EXPECT_NEAR(gui->heading, 60, 0.1);
     EXPECT_EQ(gui->compassBar->headingTxt->text, "060");
+    EXPECT_NEAR(gui->compassHSI->gameObject().localEulerAngles().z, 60, 0.1);  // N turns left
+    EXPECT_NEAR(gui->carGPS->gameObject().localEulerAngles().z, 300, 0.1);     // the arrow right
     std::printf(
         "at speed: %.1f km/h, %.0f rpm, fuel %.1f, temperature %.1f, trip %.3f km, "
         "message \"%s\"\n",

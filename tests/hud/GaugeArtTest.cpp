@@ -94,8 +94,9 @@ TEST_F(GaugeArtTest, DigitStripHasOneDigitPerTenthAndTheTapeItsMarks) {
 }
 
 TEST_F(GaugeArtTest, NeedleBallRingAndLampSymbolsArePainted) {
-    for (GaugeArtKind k : {GaugeArtKind::Needle, GaugeArtKind::Ball, GaugeArtKind::Ring,
-                           GaugeArtKind::Headlight, GaugeArtKind::Temperature}) {
+    for (GaugeArtKind k :
+         {GaugeArtKind::Needle, GaugeArtKind::Ball, GaugeArtKind::Ring, GaugeArtKind::Headlight,
+          GaugeArtKind::Temperature, GaugeArtKind::CompassCard}) {
         GaugeArt* a = art(k);
         a->size = 128;
         a->gameObject().setActive(true);
