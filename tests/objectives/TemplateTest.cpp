@@ -5,11 +5,13 @@
 #include "ObjectiveFixture.h"
 #include "objectives/BusStop.h"
 #include "objectives/GasStation.h"
+#include "objectives/ParkChecker.h"
 #include "objectives/ParkingLot.h"
 #include "objectives/Passenger.h"
 #include "objectives/PassengerSpawnPoint.h"
 #include "objectives/TriggerRelay.h"
 #include "platform/physics/BoxCollider.h"
+#include "platform/physics/Rigidbody.h"
 #include "platform/scene/TemplateLibrary.h"
 
 namespace bd::test {
@@ -74,6 +76,43 @@ TEST_F(ObjectiveTemplates, ParkingPiecesCarryWhatTheCheckerAndTheControllerLookF
     ASSERT_NE(station, nullptr);
     ASSERT_NE(station->getComponent<GasStation>(), nullptr);
     EXPECT_TRUE(station->getComponent<BoxCollider>()->isTrigger);
+}
+
+}  // namespace
+}  // namespace bd::test
+
+namespace bd::test {
+namespace {
+
+// A 12 m bus body set down in the model bay: parked only when it stands wholly inside.
+TEST_F(ObjectiveTemplates, TheBayParksABusWhollyInsideItAndNoOther) {
+    struct Case {
+        float middle;  // the bus's middle along the bay, metres from its open end
+        bool parked;
+    };
+    for (Case c : {Case{6.6f, true}, Case{7.5f, true}, Case{8.4f, true}, Case{5.4f, false},
+                   Case{9.6f, false}}) {
+        SCOPED_TRACE(c.middle);
+        gm->gameState = GameState::Running;
+        GameObject* lot = build("objectives/ParkingLot");
+        ASSERT_NE(lot, nullptr);
+        GameObject* space = lot->find("Space");
+        GameObject& b = bus->gameObject();
+        auto* box = b.getComponent<BoxCollider>();
+        if (!box) {
+            box = b.addComponent<BoxCollider>();
+            box->setSize({2.5f, 2.6f, 12});
+            box->setCenter({0, 1.8f, 0});
+            b.addComponent<Rigidbody>()->isKinematic = true;
+        }
+        b.setPosition(space->transformPoint({0, 0, c.middle}));
+        frames(3);  // the lot gives the bus its checker, the volumes report the bus
+        EXPECT_EQ(gm->gameState == GameState::LevelCompletedAnimation, c.parked);
+        EXPECT_EQ(b.getComponents<ParkChecker>().size(), 1u);
+        b.setPosition({0, 0, -500});
+        world.destroy(lot);
+        frames(2);
+    }
 }
 
 }  // namespace
