@@ -25,7 +25,6 @@
 #include "platform/ui/Slider.h"
 #include "platform/ui/Text.h"
 #include "sound/SoundManager.h"
-#include "vehicle/InputManager.h"
 #include "vehicle/WheelDrive.h"
 
 namespace bd {
@@ -87,7 +86,8 @@ AutomotiveGUI* GameManager::dashboard() const {
     WheelDrive* b = bus.get();
     if (!b) return nullptr;
     if (b->automotiveGUI) return b->automotiveGUI.get();
-    return b->gameObject().getComponentInChildren<AutomotiveGUI>(true);
+    if (auto* own = b->gameObject().getComponentInChildren<AutomotiveGUI>(true)) return own;
+    return AutomotiveGUI::current;
 }
 
 float GameManager::fuel() const {

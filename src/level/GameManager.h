@@ -157,7 +157,9 @@ public:
     void closeFeedbackMessage();
     void OnQuestCompleted(const std::string& name, int reward, bool removeFromGame);
     void OnSecretFound(const std::string& name, const std::string& msg, int reward);
-    float fuel() const;  // the bus dashboard's fuelTarget; 0 without a bus
+    // The bus's dashboard (on the bus, else the level's current one), or null without a bus.
+    AutomotiveGUI* dashboard() const;
+    float fuel() const;  // the dashboard's fuelTarget; 0 without one
 
     // Settings, pause, dialogs, rating and ads.
     void showSettingsWindow();
@@ -198,7 +200,6 @@ private:
     void setUiText(const char* path, const std::string& text);
     void setUiActive(const char* path, bool active);
     void drawStars(GameObject* stars, int count, float placeholderAlpha, bool showPlaceholders);
-    AutomotiveGUI* dashboard() const;  // the bus's dashboard, or null
     void updateRunning();
     void installRunReport();
     Slider* settingsSlider(const char* name) const;

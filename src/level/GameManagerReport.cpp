@@ -1,7 +1,6 @@
 // The level's values in the run report: what a scripted or headless run ended with.
 #include <cmath>
 
-#include "hud/AutomotiveGUI.h"
 #include "level/GameManager.h"
 #include "platform/app/RunReport.h"
 #include "platform/core/GameObject.h"
@@ -28,8 +27,7 @@ void fillReport(nlohmann::ordered_json& r) {
     r["crashes"] = gm->crashCount;
     r["passengersOnBoard"] = gm->passengersOnBoard;
     if (WheelDrive* bus = gm->bus.get()) {
-        if (bus->automotiveGUI || bus->gameObject().getComponentInChildren<AutomotiveGUI>(true))
-            r["fuel"] = rounded(gm->fuel(), 0.0001);
+        if (gm->dashboard()) r["fuel"] = rounded(gm->fuel(), 0.0001);
         r["busSpeed"] = rounded(bus->currentSpeed, 0.01);
         const Vec3 p = bus->gameObject().position();
         r["busPosition"] = {rounded(p.x, 0.001), rounded(p.y, 0.001), rounded(p.z, 0.001)};

@@ -1,7 +1,6 @@
 #include "level/LevelTypes.h"
 
 #include "level/GameManager.h"
-#include "platform/app/RunReport.h"
 #include "platform/core/Reflect.h"
 
 namespace bd {
