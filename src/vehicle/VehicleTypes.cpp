@@ -1,6 +1,6 @@
 #include "vehicle/VehicleTypes.h"
 
-#include "platform/audio/AudioSource.h"
+#include "platform/audio/AudioTypes.h"
 #include "platform/core/Reflect.h"
 #include "vehicle/BrakePedal.h"
 #include "vehicle/ControlPanelMount.h"
@@ -16,9 +16,8 @@
 namespace bd {
 
 void registerVehicleTypes() {
-    // The bus's five sound outputs are audio sources in its template; the engine's audio
-    // library registers no scene types of its own, so the bus's folder names this one.
-    Registry::add<AudioSource>("AudioSource");
+    // The bus template's five sound outputs are audio sources: a bus needs them registered.
+    registerAudioTypes();
     Registry::add<WheelDrive>("WheelDrive");
     Registry::add<InputManager>("InputManager");
     Registry::add<GasPedal>("GasPedal");

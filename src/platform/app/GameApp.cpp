@@ -10,6 +10,7 @@
 #include "platform/app/ErrorScreen.h"
 #include "platform/app/RunReport.h"
 #include "platform/audio/AudioSystem.h"
+#include "platform/audio/AudioTypes.h"
 #include "platform/core/Log.h"
 #include "platform/core/Random.h"
 #include "platform/core/World.h"
@@ -38,6 +39,7 @@ int GameApp::run() {
         std::cout << CommandLine::usage();
         return 0;
     }
+    registerAudioTypes();
     registerPhysicsTypes();
     registerRenderTypes();
     registerUiTypes();

@@ -1,0 +1,8 @@
+#pragma once
+
+namespace bd {
+
+// Registers the sound components for scene data.
+void registerAudioTypes();
+
+}  // namespace bd
