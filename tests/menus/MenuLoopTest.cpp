@@ -6,8 +6,8 @@
 
 #include "MenuFixture.h"
 #include "level/GameManager.h"
-#include "platform/core/Reflect.h"
 #include "platform/input/ScriptedInput.h"
+#include "tools/DriverBot.h"
 #include "vehicle/WheelDrive.h"
 
 namespace bd::test {
@@ -88,11 +88,10 @@ TEST_F(MenuLoopTest, StartUpToVehicleScreenToLevelSelectToALevelAndBack) {
     EXPECT_EQ(GameManager::ins->currentLevelIndex, 1);
     EXPECT_EQ(GameManager::ins->bus->gameObject().name.rfind("Bus1", 0), 0u)
         << GameManager::ins->bus->gameObject().name;
-    // The driver bot, as --autopilot puts it in a level; its default mode parks.
-    const TypeInfo* botType = Registry::find("DriverBot");
-    if (!botType)
-        GTEST_SKIP() << "The walk reached level 1; there is no driver bot (\"DriverBot\")";
-    ASSERT_NE(world.createObject("DriverBot")->addComponent(*botType), nullptr);
+    // The driver bot, as --autopilot stops puts it in a level: stop to stop until the
+    // passengers' fares reach the level's coin target.
+    DriverBot* bot = DriverBot::enable("stops");
+    ASSERT_NE(bot, nullptr);
     if (!runUntilState(GameState::LevelCompleted, 240)) {
         WheelDrive* bus = GameManager::ins ? GameManager::ins->bus.get() : nullptr;
         Vec3 at = bus ? bus->gameObject().position() : Vec3(0, 0, 0);
@@ -100,13 +99,15 @@ TEST_F(MenuLoopTest, StartUpToVehicleScreenToLevelSelectToALevelAndBack) {
                         "driver bot does not complete it yet (level state "
                      << (GameManager::ins ? gameStateName(GameManager::ins->gameState) : "none")
                      << ", fail reason " << (GameManager::ins ? GameManager::ins->failReason : -1)
-                     << ", bus at " << at.x << ", " << at.z << " after " << world.time().time
-                     << " s)";
+                     << ", bot status \"" << bot->status << "\", bus at " << at.x << ", " << at.z
+                     << " after " << world.time().time << " s)";
     }
     frames(30);
     int stars = store().getInt("LevelStars_L1", 0);
     EXPECT_GE(stars, 1);
     EXPECT_EQ(store().getInt("LevelUnlocked_L2", 0), 1);
+    int balance = store().getInt("TotalCoins", 0);
+    EXPECT_GT(balance, 0);  // the level's earnings reached the balance
 
     // The next level, then back to level select from its pause window.
     scriptedClick("Canvas/LevelEndWindow/Bg/NextLevelButton");
@@ -125,6 +126,15 @@ TEST_F(MenuLoopTest, StartUpToVehicleScreenToLevelSelectToALevelAndBack) {
     EXPECT_EQ(drawn, stars);
     EXPECT_FALSE(shown("LevelPanel/LevelButtons/LevelButton_2/LockedImage"));
     EXPECT_TRUE(shown("LevelPanel/LevelButtons/LevelButton_3/LockedImage"));
+
+    // And round again to the vehicle screen, which shows the new balance and the bought bus.
+    scriptedClick("Canvas/LevelPanel/CloseButton");
+    scriptedClick("Canvas/ChapterPanel/CloseButton");
+    ASSERT_TRUE(runUntilScene("BusSelect", 1));
+    frames(2);
+    EXPECT_EQ(textOf("Panel/TotalCoins/Text"), std::to_string(balance));
+    EXPECT_TRUE(shown("Panel/Buses/Bus1/SelectedImage"));
+    EXPECT_FALSE(shown("Panel/Buses/Bus1/PriceTag"));
 }
 
 }  // namespace
