@@ -76,8 +76,8 @@ void HumanFigure::update() {
     } else if (std::strcmp(p, "texting") == 0) {
         // Head bent, both forearms forward holding the phone.
         turn(head, {35, 0, 0});
-        turn(rightArm, {-70, 0, 15});
-        turn(leftArm, {-70, 0, -15});
+        turn(rightArm, {-70, 0, -20});
+        turn(leftArm, {-70, 0, 20});
         turn(leftLeg, {0, 0, 0});
         turn(rightLeg, {0, 0, 0});
     } else if (std::strcmp(p, "walking") == 0) {

@@ -1,6 +1,9 @@
 // Pictures of the level's windows drawn by the offscreen renderer, written next to the test
 // programs for a look (level_*.png). Skipped where no offscreen OpenGL context can be made.
 #include "LevelFixture.h"
+#include "objectives/Animator.h"
+#include "platform/render/Light.h"
+#include "platform/render/MeshRenderer.h"
 #include "platform/render/OffscreenContext.h"
 #include "platform/render/RenderWorld.h"
 #include "platform/render/Screenshot.h"
@@ -92,6 +95,35 @@ TEST_F(LevelScreenshotTest, DrivingTopPanel) {
     gm->showFeedbackMessage("Getting fuel.", 0);
     run(1);
     shoot("level_driving.png");
+}
+
+// The four poses side by side: waving, texting, lying, walking (and one at rest).
+TEST_F(LevelScreenshotTest, PedestrianPoses) {
+    canvas->setActive(false);
+    GameObject* sun = world.createObject("Sun");
+    sun->setEulerAngles({50, -30, 0});
+    sun->addComponent<Light>();
+    GameObject* ground = world.createObject("Ground");
+    auto* plane = ground->addComponent<MeshRenderer>();
+    plane->primitive = PrimitiveKind::Plane;
+    plane->size = {30, 1, 30};
+    plane->material->baseColor = Color{0.45f, 0.6f, 0.4f, 1};
+    camera->gameObject().setPosition({0, 1.6f, -5.5f});
+    camera->gameObject().lookAt(Vec3{0, 0.9f, 0});
+    Template t;
+    SceneProblems problems;
+    ASSERT_TRUE(TemplateLibrary::instance().find("people/Pedestrian", t, problems));
+    const char* params[] = {"isWaving", "isTexting", "", "isDead", "isWalking"};
+    for (int i = 0; i < 5; ++i) {
+        GameObject* p = world.instantiate(t, Vec3{-3.0f + 1.5f * i, 0, 0}, identityQuat());
+        p->setEulerAngles({0, 180, 0});  // facing the camera
+        Animator* a = p->getComponent<Animator>();
+        frame();
+        a->SetBool("isTexting", false);
+        if (params[i][0]) a->SetBool(params[i], true);
+    }
+    run(0.3);
+    shoot("level_people_poses.png");
 }
 
 }  // namespace
