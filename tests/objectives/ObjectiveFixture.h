@@ -11,6 +11,7 @@
 
 #include "level/GameManager.h"
 #include "objectives/ObjectiveTypes.h"
+#include "objectives/PeopleTypes.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/audio/AudioSystem.h"
 #include "platform/audio/ClipLibrary.h"
@@ -36,6 +37,7 @@ inline void openTestStore() {
         registerRenderTypes();
         registerUiTypes();
         registerObjectiveTypes();
+        registerPeopleTypes();  // the city's pedestrian figure, one of the passengers
         return true;
     }();
     (void)opened;

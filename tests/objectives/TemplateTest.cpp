@@ -33,11 +33,15 @@ TEST_F(ObjectiveTemplates, EveryTemplateBuildsWithoutFaults) {
     for (const char* name :
          {"objectives/BusStop", "objectives/PassengerCommuter", "objectives/PassengerStudent",
           "objectives/PassengerShopper", "objectives/PassengerElder", "objectives/PassengerWorker",
-          "objectives/GasStation", "objectives/ParkingSpot", "objectives/ParkingSpace",
-          "objectives/Cone", "objectives/Barrier", "objectives/ParkedCar",
-          "objectives/ParkedCarRed", "objectives/ParkingLot"}) {
+          "objectives/PassengerLocal", "objectives/GasStation", "objectives/ParkingSpot",
+          "objectives/ParkingSpace", "objectives/Cone", "objectives/Barrier",
+          "objectives/ParkedCar", "objectives/ParkedCarRed", "objectives/ParkingLot"}) {
         SCOPED_TRACE(name);
-        EXPECT_NE(build(name), nullptr);
+        GameObject* o = build(name);
+        ASSERT_NE(o, nullptr);
+        if (std::string(name).starts_with("objectives/Passenger")) {
+            EXPECT_NE(o->getComponent<Passenger>(), nullptr);
+        }
     }
 }
 
@@ -50,7 +54,7 @@ TEST_F(ObjectiveTemplates, BusStopPassesTheSceneCheckAndFillsFromItsOwnFigures) 
 
     BusStop* bs = stop->getComponent<BusStop>();
     EXPECT_GE(bs->spawnPoints().size(), 5u);
-    EXPECT_EQ(bs->passengerTemplates.size(), 5u);
+    EXPECT_EQ(bs->passengerTemplates.size(), 6u);
     auto* relay = stop->find("Trigger")->getComponent<TriggerRelay>();
     ASSERT_NE(relay, nullptr);
     EXPECT_EQ(relay->target.get(), stop);
