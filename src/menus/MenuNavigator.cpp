@@ -148,6 +148,7 @@ void MenuNavigator::update() {
         }
     }
 
+    // `|` rather than `||`: every pad button's edge tracker has to see every frame.
     Input& in = Input::current();
     auto pad = [&](const char* button) { return padPressed(button, in.padButton(0, button)); };
     float sx = in.padAxis(0, "leftx"), sy = in.padAxis(0, "lefty");  // y points down
