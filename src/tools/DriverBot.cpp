@@ -105,6 +105,23 @@ bool DriverBot::plan(WheelDrive& bus) {
     }
     bool ok = mode == "stops" ? planNextStop(bus, *graph) : planPark(bus, *graph);
     if (!ok) return false;
+    // Points closer than half a metre are one point.
+    std::vector<Vec3> points;
+    std::vector<float> limits;
+    for (std::size_t i = 0; i < route_.size(); ++i) {
+        if (!points.empty() && distance(points.back(), route_[i]) < 0.5f) {
+            limits.back() = std::min(limits.back(), speedLimit_[i]);
+            continue;
+        }
+        points.push_back(route_[i]);
+        limits.push_back(speedLimit_[i]);
+    }
+    route_ = std::move(points);
+    speedLimit_ = std::move(limits);
+    if (route_.size() < 2) {
+        status = "already there";
+        return false;
+    }
     roundCorners();
     segment_ = 0;
     planned_ = true;
@@ -144,37 +161,57 @@ std::vector<Vec3> DriverBot::routeTo(WheelDrive& bus, RouteGraph& graph, const V
 
     Vec3 at = bus.gameObject().position();
     RouteGraph::Link start;
-    float along = 0;
-    if (!graph.nearestLane(at, bus.gameObject().forward(), start, along)) return {};
+    float startAlong = 0;
+    if (!graph.nearestLane(at, bus.gameObject().forward(), start, startAlong)) return {};
 
-    std::vector<int> chain;
+    // The lanes that pass nearest the goal (a street's two lanes differ; a path's two
+    // directions are the same line, and the cheaper way in decides).
+    std::vector<RouteGraph::Link> candidates;
     if (lastLane) {
-        // Already on the lane that leads to the goal, short of it: straight on.
-        if (lastLane->from == start.from && lastLane->to == start.to) {
-            float t = 0;
-            segmentDistance(goal, graph.laneStart(start), graph.laneEnd(start), t);
-            if (t > along) return {flat(at), goal};
-        }
-        chain = graph.findPath(start.to, lastLane->from, extra);
-        if (chain.empty()) return {};
-        chain.push_back(lastLane->to);
+        candidates.push_back(*lastLane);
     } else {
-        // The node from which the goal is nearest, counting the way there.
-        float best = std::numeric_limits<float>::infinity();
-        for (std::size_t i = 0; i < graph.nodes.size(); ++i) {
-            std::vector<int> c = graph.findPath(start.to, static_cast<int>(i), extra);
-            if (c.empty()) continue;
-            float cost = length(c) + magnitude(flat(graph.nodes[i] - goal));
-            if (cost < best) {
-                best = cost;
-                chain = c;
-            }
+        float nearest = std::numeric_limits<float>::infinity();
+        std::vector<std::pair<float, RouteGraph::Link>> all;
+        for (const RouteGraph::Link& l : graph.links()) {
+            float t = 0;
+            float d = segmentDistance(goal, graph.laneStart(l), graph.laneEnd(l), t);
+            all.push_back({d, l});
+            nearest = std::min(nearest, d);
         }
-        if (chain.empty()) return {};
+        for (const auto& [d, l] : all) {
+            if (d <= nearest + 0.5f) candidates.push_back(l);
+        }
     }
-    chain.insert(chain.begin(), start.from);
-    std::vector<Vec3> points = graph.lanePoints(chain);
-    if (lastLane && !points.empty()) points.back() = goal;  // the goal lies on the last lane
+
+    float best = std::numeric_limits<float>::infinity();
+    std::vector<int> bestChain;
+    Vec3 bestGoal = goal;
+    for (const RouteGraph::Link& lane : candidates) {
+        Vec3 a = graph.laneStart(lane);
+        Vec3 b = graph.laneEnd(lane);
+        float t = 0;
+        segmentDistance(goal, a, b, t);
+        t = std::clamp(t, 0.0f, 1.0f);
+        Vec3 onLane = flat(a + (b - a) * t);
+        // Already on that lane, short of the goal: straight on.
+        if (lane.from == start.from && lane.to == start.to && t > startAlong) {
+            return {flat(at), onLane};
+        }
+        std::vector<int> chain = graph.findPath(start.to, lane.from, extra);
+        if (chain.empty()) continue;
+        float cost = length(chain) + distance(a, onLane);
+        if (cost < best) {
+            best = cost;
+            chain.push_back(lane.to);
+            bestChain = chain;
+            bestGoal = onLane;
+        }
+    }
+    if (bestChain.empty()) return {};
+    bestChain.insert(bestChain.begin(), start.from);
+    std::vector<Vec3> points = graph.lanePoints(bestChain);
+    if (points.empty()) return {};
+    points.back() = bestGoal;  // the way ends where the goal's lane passes the goal
     return points;
 }
 
@@ -333,12 +370,18 @@ bool DriverBot::obstacleAhead(WheelDrive& bus, const Vec3& direction, float rang
     GameObject& me = bus.gameObject();
     Vec3 d = normalized(flat(direction));
     if (magnitude(d) <= 0) return false;
-    Vec3 nose = me.position() + me.forward() * 6.2f + vec3::up * 1.2f;
-    for (const RaycastHit& hit : Physics::raycastAll(nose, d, range)) {
-        if (!hit.gameObject || hit.gameObject->isChildOf(&me)) continue;
-        if (hit.collider && hit.collider->isTrigger) continue;
-        what = hit.gameObject->path();
-        return true;
+    // From the middle of the front, low (cones) and high (barriers, cars), along the way.
+    Vec3 nose = me.position() + me.forward() * 6.2f;
+    {
+        for (float height : {0.45f, 1.2f}) {
+            Vec3 from = nose + vec3::up * height;
+            for (const RaycastHit& hit : Physics::raycastAll(from, d, range)) {
+                if (!hit.gameObject || hit.gameObject->isChildOf(&me)) continue;
+                if (hit.collider && hit.collider->isTrigger) continue;
+                what = hit.gameObject->path();
+                return true;
+            }
+        }
     }
     return false;
 }
@@ -440,7 +483,7 @@ DriverBot::Controls DriverBot::drive(WheelDrive& bus) {
     // wheels turned the other way, and tries again.
     if (now < reverseUntil_) {
         c.gear = -1;
-        c.gas = 1;
+        c.gas = speed < 1.0f ? 1.0f : 0.3f;  // full gas to change direction, then gently
         c.brake = 0;
         c.steer = -c.steer;
         status = "backing off";

@@ -26,7 +26,7 @@ public:
     std::string mode = "park";  // "park" or "stops"
     float cruiseSpeed = 7.5f;   // m/s on the streets
     float turnSpeed = 3.5f;     // m/s through a junction corner
-    float carParkSpeed = 3.0f;  // m/s on a car park's paths and markers
+    float carParkSpeed = 2.5f;  // m/s on a car park's paths and markers
     float baySpeed = 1.8f;      // m/s into the marked bay
     float braking = 1.6f;       // m/s² the speed plan brakes with
     float lookAhead = 4.0f;     // m of path ahead that the steering aims at, plus 0.5 s

@@ -1,0 +1,61 @@
+// The fifteen parking layouts of the first city: each builds without a fault, and the driver
+// bot parks in each one, through the real controls, within the level's countdown.
+#include <gtest/gtest.h>
+
+#include "platform/core/World.h"
+#include "platform/scene/JsonTemplate.h"
+#include "platform/scene/SceneManager.h"
+#include "platform/scene/TemplateLibrary.h"
+#include "scenarios/ScenarioRun.h"
+
+namespace bd::scenario {
+namespace {
+
+constexpr int kLayouts = 15;
+
+TEST(CityScene, PassesTheSceneCheck) {
+    prepare();
+    SceneProblems problems = SceneManager::check("City1");
+    for (const SceneProblem& p : problems) ADD_FAILURE() << p.text();
+}
+
+class Layout : public ::testing::TestWithParam<int> {};
+
+TEST_P(Layout, BuildsWithoutAFault) {
+    prepare();
+    const std::string name = "layouts/L" + std::to_string(GetParam());
+    SceneProblems problems;
+    Template t;
+    ASSERT_TRUE(TemplateLibrary::instance().find(name, t, problems)) << name;
+    World scratch;
+    scratch.setInert(true);
+    auto* json = dynamic_cast<const JsonTemplate*>(t.source());
+    ASSERT_NE(json, nullptr);
+    GameObject* root = json->build(scratch, nullptr, problems);
+    for (const SceneProblem& p : problems) ADD_FAILURE() << p.text();
+    ASSERT_NE(root, nullptr);
+    EXPECT_NE(root->find("SpawnPoint"), nullptr);
+    int spots = 0;
+    for (GameObject* o : scratch.allObjects()) spots += o->tag == "ParkingSpot";
+    EXPECT_EQ(spots, 2) << name;
+}
+
+TEST_P(Layout, TheDriverBotParksInIt) {
+    RunOptions o;
+    o.level = GetParam();
+    o.autopilot = "park";
+    RunResult r = runLevel(o);
+    ASSERT_EQ(r.report["state"], "LevelCompleted")
+        << "level " << GetParam() << ": " << r.report.dump() << " (driver: " << r.botStatus << ")";
+    EXPECT_EQ(r.report["level"], GetParam());
+    EXPECT_GE(r.report["earnedCoins"].get<int>(), 100) << "parked: the bonus is paid";
+    EXPECT_EQ(r.report["crashes"], 0) << r.report.dump();
+}
+
+INSTANTIATE_TEST_SUITE_P(City1, Layout, ::testing::Range(1, kLayouts + 1),
+                         [](const ::testing::TestParamInfo<int>& i) {
+                             return "L" + std::to_string(i.param);
+                         });
+
+}  // namespace
+}  // namespace bd::scenario
