@@ -7,6 +7,10 @@
 #include "menus/MenuTypes.h"
 #include "objectives/ObjectiveTypes.h"
 #include "objectives/PeopleTypes.h"
+#include "platform/audio/AudioTypes.h"
+#include "platform/physics/PhysicsTypes.h"
+#include "platform/render/RenderTypes.h"
+#include "platform/ui/UiTypes.h"
 #include "sound/SoundTypes.h"
 #include "tools/DriverBot.h"
 #include "tools/ToolTypes.h"
@@ -15,6 +19,11 @@
 namespace bd {
 
 void registerGameTypes() {
+    // The engine's own components first: game templates are built from them.
+    registerAudioTypes();
+    registerPhysicsTypes();
+    registerRenderTypes();
+    registerUiTypes();
     registerAdsTypes();
     registerCameraTypes();
     registerHudTypes();

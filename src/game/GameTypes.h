@@ -1,5 +1,6 @@
 #pragma once
-// Every game component type that scene files may name, registered in one call.
+// Every component type that scene files may name, the engine's and the game's, registered in
+// one call.
 
 namespace bd {
 

@@ -81,6 +81,7 @@ TEST(DashboardInCityTest, ShowsTheBusDrivingOffOnLevelOne) {
     }
     ASSERT_NE(gui, nullptr);
     EXPECT_EQ(AutomotiveGUI::current, gui);
+    const float fuelBefore = gui->fuelTarget;
 
     // The driver bot drives through the real controls.
     ASSERT_NE(DriverBot::enable("stops"), nullptr);
@@ -92,7 +93,7 @@ TEST(DashboardInCityTest, ShowsTheBusDrivingOffOnLevelOne) {
     EXPECT_NEAR(gui->speed, bus->currentSpeed, std::max(3.0f, bus->currentSpeed * 0.15f));
     EXPECT_EQ(gui->gearTxt->text, "D");
     EXPECT_GT(gui->trip, 0);
-    EXPECT_LT(gui->fuelTarget, 0.8f);
+    EXPECT_LT(gui->fuelTarget, fuelBefore);  // the engine burns fuel as it drives
 
     static std::unique_ptr<OffscreenContext> ctx = std::make_unique<OffscreenContext>();
     if (ctx->ok()) {

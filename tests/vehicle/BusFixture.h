@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "cameras/CameraTypes.h"
+#include "game/GameTypes.h"
 #include "level/GameManager.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/audio/AudioSystem.h"
@@ -18,20 +18,15 @@
 #include "platform/core/World.h"
 #include "platform/input/Input.h"
 #include "platform/physics/MeshCollider.h"
-#include "platform/physics/PhysicsTypes.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/physics/WheelCollider.h"
-#include "platform/render/RenderTypes.h"
 #include "platform/scene/DataPaths.h"
 #include "platform/scene/TemplateLibrary.h"
 #include "platform/store/SaveStore.h"
-#include "platform/ui/UiTypes.h"
 #include "sound/SoundManager.h"
-#include "sound/SoundTypes.h"
 #include "vehicle/BrakePedal.h"
 #include "vehicle/GasPedal.h"
 #include "vehicle/InputManager.h"
-#include "vehicle/VehicleTypes.h"
 #include "vehicle/WheelDrive.h"
 
 namespace bd::test {
@@ -55,12 +50,7 @@ inline void prepareProcess() {
         std::filesystem::remove_all(dir);
         SaveStore::openInstance(dir.string());
         DataPaths::setRoot(std::string(BD_SOURCE_DIR) + "/data");
-        registerPhysicsTypes();
-        registerRenderTypes();
-        registerUiTypes();
-        registerSoundTypes();
-        registerVehicleTypes();
-        registerCameraTypes();
+        registerGameTypes();
         return true;
     }();
     (void)done;
