@@ -7,6 +7,8 @@
 #ifdef BD_WITH_GAME
 #include "game/GameTypes.h"
 #include "level/LevelLaunch.h"
+#include "objectives/ObjectiveTypes.h"
+#include "platform/scene/SceneManager.h"
 #include "tools/DriverBot.h"
 #endif
 
@@ -19,7 +21,11 @@ int main(int argc, char** argv) {
     }
     bd::GameHooks hooks;
 #ifdef BD_WITH_GAME
-    hooks.registerTypes = bd::registerGameTypes;
+    hooks.registerTypes = [] {
+        bd::registerGameTypes();
+        // Stops and trigger zones have rules of their own that the scene check applies.
+        bd::SceneManager::addCheckRule(bd::checkObjectiveScene);
+    };
     // --level and --bus choose the level and the bus as the menus would have.
     hooks.firstScene = [](const bd::Options& o) -> std::string {
         if (o.level < 1 && o.bus < 0) return {};

@@ -13,11 +13,9 @@
 #include <vector>
 
 #include "ads/AdMobAds.h"
-#include "ads/AdsTypes.h"
+#include "game/GameTypes.h"
 #include "hud/AutomotiveGUI.h"
 #include "level/GameManager.h"
-#include "level/LevelTypes.h"
-#include "objectives/PeopleTypes.h"
 #include "platform/ads/AdService.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/audio/AudioSystem.h"
@@ -26,11 +24,9 @@
 #include "platform/core/Random.h"
 #include "platform/core/World.h"
 #include "platform/physics/BoxCollider.h"
-#include "platform/physics/PhysicsTypes.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/render/Camera.h"
 #include "platform/render/Material.h"
-#include "platform/render/RenderTypes.h"
 #include "platform/scene/DataPaths.h"
 #include "platform/scene/TemplateLibrary.h"
 #include "platform/store/SaveStore.h"
@@ -42,11 +38,8 @@
 #include "platform/ui/ToggleGroup.h"
 #include "platform/ui/UiImage.h"
 #include "platform/ui/UiSystem.h"
-#include "platform/ui/UiTypes.h"
 #include "sound/BusAmbiance.h"
 #include "sound/SoundManager.h"
-#include "sound/SoundTypes.h"
-#include "vehicle/VehicleTypes.h"
 #include "vehicle/WheelDrive.h"
 
 namespace bd::test {
@@ -60,14 +53,7 @@ inline void prepareLevelProcess() {
         std::filesystem::remove_all(dir);
         SaveStore::openInstance(dir.string());
         DataPaths::setRoot(std::string(BD_SOURCE_DIR) + "/data");
-        registerPhysicsTypes();
-        registerRenderTypes();
-        registerUiTypes();
-        registerSoundTypes();
-        registerVehicleTypes();
-        registerAdsTypes();
-        registerLevelTypes();
-        registerPeopleTypes();
+        registerGameTypes();
         return true;
     }();
     (void)done;

@@ -164,9 +164,14 @@ TEST_F(LevelStartTest, SetActiveCamIndexSwitchesMirrorsAndDriver) {
 
 TEST_F(LevelStartTest, ControlTypeShowsWheelOrButtons) {
     GameObject* panel = ui("SteeringControlPanel");
-    GameObject* wheel = world.createObject("SteeringWheel", panel);
-    GameObject* left = world.createObject("SteerLeftButton", panel);
-    GameObject* right = world.createObject("SteerRightButton", panel);
+    // The canvas brings the real controls; a bare canvas gets stand-ins of the same names.
+    auto control = [&](const char* name) {
+        GameObject* o = panel->find(name);
+        return o ? o : world.createObject(name, panel);
+    };
+    GameObject* wheel = control("SteeringWheel");
+    GameObject* left = control("SteerLeftButton");
+    GameObject* right = control("SteerRightButton");
     store().setInt("SteeringControlType", 1);
     startLevel();
     EXPECT_FALSE(wheel->activeSelf());
@@ -206,12 +211,10 @@ TEST_F(LevelStartTest, HornButtonAndKeySoundTheHorn) {
     EXPECT_EQ(countClip("horn"), 1);
 }
 
-// Navigation loads scenes at the end of the frame; the scene list of the test data has none
-// of these, so the load is refused and tells which scene was asked for.
+// Navigation loads scenes at the end of the frame: the scene that was asked for.
 std::string requestedScene(World& world) {
     world.runFrame(0.02);
-    const SceneProblems& p = world.service<SceneManager>().problems();
-    return p.empty() ? "" : p.front().file;
+    return world.service<SceneManager>().name();
 }
 
 TEST_F(LevelStartTest, BusAndLevelSelectWaitForTheCompletionRoutineThenAdvance) {

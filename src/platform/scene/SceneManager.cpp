@@ -88,13 +88,28 @@ bool SceneManager::loadNow(const std::string& name) {
     return true;
 }
 
+namespace {
+std::vector<SceneManager::SceneRule>& checkRules() {
+    static std::vector<SceneManager::SceneRule> rules;
+    return rules;
+}
+}  // namespace
+
+void SceneManager::addCheckRule(SceneRule rule) {
+    checkRules().push_back(std::move(rule));
+}
+
 SceneProblems SceneManager::check(const std::string& name) {
     SceneProblems problems;
     World* previous = World::currentOrNull();
     {
         World scratch;  // becomes current while it lives
         scratch.setInert(true);
-        build(scratch, name, problems);
+        if (build(scratch, name, problems)) {
+            for (const SceneRule& rule : checkRules()) {
+                rule(scratch, SceneList::fileOf(name), problems);
+            }
+        }
         scratch.clear();
     }
     if (previous) previous->makeCurrent();

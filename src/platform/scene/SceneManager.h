@@ -27,6 +27,11 @@ public:
     bool loadNow(const std::string& name);
     // Builds a scene in a scratch world to find its faults; the current world is untouched.
     static SceneProblems check(const std::string& name);
+    // A rule the game adds to the scene check: it looks at the built (never woken) scene and
+    // adds the faults it finds, naming the file.
+    using SceneRule =
+        std::function<void(const World& world, const std::string& file, SceneProblems& problems)>;
+    static void addCheckRule(SceneRule rule);
 
     const SceneList& list() const { return list_; }
     const SceneProblems& problems() const { return problems_; }

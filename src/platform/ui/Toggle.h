@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "platform/ui/Selectable.h"
+#include "platform/ui/ToggleGroup.h"
 #include "platform/ui/UiCall.h"
 #include "platform/ui/UiEvent.h"
 

@@ -257,6 +257,20 @@ TEST_F(SceneFiles, LoadRequestedDuringAFrameHappensAtItsEnd) {
     EXPECT_EQ(SceneManager::activeSceneName(), "B");
 }
 
+TEST_F(SceneFiles, TheGameAddsItsOwnRulesToTheCheck) {
+    write("scenes/A.json", R"({"objects": [{"name": "X", "components": [{"type": "Crate"}]},
+                                         {"name": "Y", "components": [{"type": "Crate"}]}]})");
+    SceneManager::addCheckRule([](const World& w, const std::string& file, SceneProblems& out) {
+        if (w.findObjectsOfType<Crate>(true).size() > 1) {
+            out.push_back({file, "", "only one crate may stand in a scene"});
+        }
+    });
+    SceneProblems problems = SceneManager::check("A");
+    ASSERT_EQ(problems.size(), 1u);
+    EXPECT_EQ(problems[0].reason, "only one crate may stand in a scene");
+    EXPECT_NE(problems[0].file.find("A.json"), std::string::npos);
+}
+
 TEST_F(SceneFiles, CheckingDoesNotWakeAnything) {
     write("scenes/A.json", R"({"objects": [{"name": "X", "components": [{"type": "Crate"}]}]})");
     World world;
