@@ -1,8 +1,6 @@
 // The three ways a level 1 run fails in the real city, each shown in the failed window.
 #include <gtest/gtest.h>
 
-#include <cmath>
-
 #include "level/GameManager.h"
 #include "platform/core/World.h"
 #include "platform/store/SaveStore.h"
@@ -20,7 +18,7 @@ void holdGas(World&) {
     }
 }
 
-constexpr float kNearlyEmpty = 0.002f;  // of a full tank
+constexpr float kNearlyEmpty = 0.03f;  // of a full tank: under a minute of driving
 
 struct FailureCase {
     const char* name;
@@ -42,10 +40,6 @@ TEST_P(LevelFailure, EndsWithTheReason) {
     c.setup(o);
     RunResult r = runLevel(o);
     ASSERT_TRUE(r.error.empty()) << r.error;
-    if (c.failReason == 4 && (r.report["fuel"].is_null() ||
-                              std::abs(r.report["fuel"].get<double>() - kNearlyEmpty) < 1e-4))
-        GTEST_SKIP() << "the bus's dashboard engine model did not run, so nothing drained the tank "
-                     << r.report.dump();
     ASSERT_EQ(r.report["state"], "LevelFailed") << r.report.dump() << " " << r.botStatus;
     EXPECT_EQ(r.report["failReason"], c.failReason);
     EXPECT_EQ(r.failText, c.text);
@@ -68,7 +62,7 @@ INSTANTIATE_TEST_SUITE_P(
                         o.everyFrame = holdGas;
                     },
                     2, "Crashed"},
-        // Almost nothing in the tank: the bot drives toward its bay until it runs dry.
+        // Almost nothing in the tank: the bot drives toward its bay and runs dry on the way.
         FailureCase{"OutOfFuel",
                     [](RunOptions& o) {
                         o.beforeStart = [] {

@@ -10,6 +10,7 @@
 #include "game/GameTypes.h"
 #include "level/GameManager.h"
 #include "level/LevelLaunch.h"
+#include "objectives/ObjectiveTypes.h"
 #include "platform/app/RunReport.h"
 #include "platform/audio/AudioSystem.h"
 #include "platform/core/Random.h"
@@ -40,7 +41,8 @@ void prepareOnce() {
         registerRenderTypes();
         registerUiTypes();
         registerGameTypes();
-        registerDriverBotTypes();
+        // The stops' and trigger zones' own rules, as the program's scene check applies them.
+        SceneManager::addCheckRule(checkObjectiveScene);
         return true;
     }();
     (void)done;

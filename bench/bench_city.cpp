@@ -1,0 +1,226 @@
+// The first city as the game runs it: how fast a headless run goes with the bus driving, how
+// long the level scene takes to load, how much memory a headless and a drawing run peak at,
+// and what one frame costs offscreen at 1280x720.
+//
+//   build/bench/bench_city
+//
+// Counters: "x_real_time" is game seconds per wall second on this one thread; "load_ms" the
+// scene load up to the level running; "peak_MB" the process's resident peak (VmHWM), each
+// measured in a child process of its own so one run does not count another's memory.
+#include <benchmark/benchmark.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <string>
+
+#include "game/GameTypes.h"
+#include "level/GameManager.h"
+#include "level/LevelLaunch.h"
+#include "platform/audio/AudioSystem.h"
+#include "platform/core/Random.h"
+#include "platform/core/World.h"
+#include "platform/input/Input.h"
+#include "platform/render/OffscreenContext.h"
+#include "platform/render/RenderWorld.h"
+#include "platform/scene/DataPaths.h"
+#include "platform/scene/SceneManager.h"
+#include "platform/store/SaveStore.h"
+#include "platform/ui/Screen.h"
+#include "platform/ui/UiSystem.h"
+#include "tools/DriverBot.h"
+
+namespace bd {
+namespace {
+
+constexpr double kFrame = 1.0 / 60.0;  // the headless run's frame time
+
+void prepareProcess() {
+    static bool done = [] {
+        DataPaths::setRoot(std::string(BD_SOURCE_DIR) + "/data");
+        registerGameTypes();
+        auto dir = std::filesystem::temp_directory_path() /
+                   ("bd_bench_city_" + std::to_string(::getpid()));
+        std::filesystem::remove_all(dir);
+        SaveStore::openInstance(dir.string());
+        Screen::setSize(1280, 720);
+        return true;
+    }();
+    (void)done;
+}
+
+// A world with the program's services and level `level` loaded, run up to `Running`.
+std::unique_ptr<World> startLevel(int level, bool drawing = false,
+                                  OffscreenContext* offscreen = nullptr) {
+    auto world = std::make_unique<World>();
+    world->service<Input>();
+    world->service<UiSystem>();
+    world->service<AudioSystem>();
+    world->service<RenderWorld>();
+    if (drawing && offscreen) world->service<RenderWorld>().setBackend(offscreen->createBackend());
+    SceneManager& scenes = world->service<SceneManager>();
+    Random::setSeed(1);
+    if (!scenes.loadNow(LevelLaunch::apply(level, 0))) return nullptr;
+    for (int i = 0; i < 10 && !(GameManager::ins && GameManager::ins->gameState ==
+                                                         GameState::Running);
+         ++i) {
+        world->runFrame(kFrame);
+    }
+    return world;
+}
+
+double peakMegabytes() {
+    std::ifstream status("/proc/self/status");
+    std::string line;
+    while (std::getline(status, line)) {
+        if (line.rfind("VmHWM:", 0) == 0) return std::stod(line.substr(6)) / 1024.0;
+    }
+    return 0;
+}
+
+// Runs `fn` in a child process and returns the number it reports (NaN when it fails).
+template <class Fn>
+double inChild(Fn fn) {
+    int fds[2];
+    if (pipe(fds) != 0) return 0;
+    std::fflush(nullptr);
+    pid_t pid = fork();
+    if (pid == 0) {
+        close(fds[0]);
+        double v = fn();
+        if (write(fds[1], &v, sizeof v) != sizeof v) _exit(1);
+        _exit(0);
+    }
+    close(fds[1]);
+    double v = 0;
+    if (read(fds[0], &v, sizeof v) != sizeof v) v = 0;
+    close(fds[0]);
+    int status = 0;
+    waitpid(pid, &status, 0);
+    return v;
+}
+
+// Level 1 with the driver bot at the wheel: 20 game seconds a round, from the spawn point up
+// the street (the bus is driving at city speed for most of it).
+void BM_CityHeadlessDriving(benchmark::State& state) {
+    prepareProcess();
+    double gameSeconds = 0;
+    double wall = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        std::unique_ptr<World> world = startLevel(1);
+        if (!world) {
+            state.SkipWithError("the city scene was refused");
+            return;
+        }
+        DriverBot::enable("park");
+        state.ResumeTiming();
+        auto t0 = std::chrono::steady_clock::now();
+        const int frames = static_cast<int>(20 / kFrame);
+        for (int i = 0; i < frames; ++i) world->runFrame(kFrame);
+        wall += std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+        gameSeconds += frames * kFrame;
+        state.PauseTiming();
+        world.reset();
+        state.ResumeTiming();
+    }
+    state.counters["x_real_time"] = gameSeconds / wall;
+    state.counters["game_s"] = gameSeconds;
+}
+BENCHMARK(BM_CityHeadlessDriving)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+// From the load request to the level running: the scene built, the layout and the bus made.
+void BM_CityLevelLoad(benchmark::State& state) {
+    prepareProcess();
+    double total = 0;
+    for (auto _ : state) {
+        auto t0 = std::chrono::steady_clock::now();
+        std::unique_ptr<World> world = startLevel(1);
+        total += std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+        if (!world) {
+            state.SkipWithError("the city scene was refused");
+            return;
+        }
+        state.PauseTiming();
+        world.reset();
+        state.ResumeTiming();
+    }
+    state.counters["load_ms"] = total * 1000 / static_cast<double>(state.iterations());
+}
+BENCHMARK(BM_CityLevelLoad)->Unit(benchmark::kMillisecond)->Iterations(10);
+
+// Peak memory of a whole headless level run (60 game seconds), in a fresh process.
+void BM_CityPeakMemoryHeadless(benchmark::State& state) {
+    double mb = 0;
+    for (auto _ : state) {
+        mb = inChild([] {
+            prepareProcess();
+            std::unique_ptr<World> world = startLevel(1);
+            if (!world) return 0.0;
+            DriverBot::enable("park");
+            for (int i = 0; i < static_cast<int>(60 / kFrame); ++i) world->runFrame(kFrame);
+            return peakMegabytes();
+        });
+    }
+    state.counters["peak_MB"] = mb;
+}
+BENCHMARK(BM_CityPeakMemoryHeadless)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+// Peak memory of a drawing run: the offscreen renderer at 1280x720 drawing every frame of
+// 10 game seconds (the window's context draws the same frames).
+void BM_CityPeakMemoryDrawing(benchmark::State& state) {
+    double mb = 0;
+    for (auto _ : state) {
+        mb = inChild([] {
+            prepareProcess();
+            OffscreenContext offscreen;
+            if (!offscreen.ok()) return 0.0;
+            std::unique_ptr<World> world = startLevel(1, true, &offscreen);
+            if (!world) return 0.0;
+            DriverBot::enable("park");
+            for (int i = 0; i < static_cast<int>(10 / kFrame); ++i) {
+                world->runFrame(kFrame);
+                world->service<RenderWorld>().drawFrame(
+                    1280, 720, &world->service<UiSystem>().buildDrawList());
+            }
+            return peakMegabytes();
+        });
+    }
+    if (mb <= 0) state.SkipWithError("no offscreen context here");
+    state.counters["peak_MB"] = mb;
+}
+BENCHMARK(BM_CityPeakMemoryDrawing)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+// One frame drawn offscreen at 1280x720 with the bus on the street and the HUD up.
+void BM_CityFrameOffscreen(benchmark::State& state) {
+    prepareProcess();
+    OffscreenContext offscreen;
+    if (!offscreen.ok()) {
+        state.SkipWithError(("no offscreen context: " + offscreen.error()).c_str());
+        return;
+    }
+    std::unique_ptr<World> world = startLevel(1, true, &offscreen);
+    if (!world) {
+        state.SkipWithError("the city scene was refused");
+        return;
+    }
+    DriverBot::enable("park");
+    for (int i = 0; i < 300; ++i) world->runFrame(kFrame);  // up the street at speed
+    RenderWorld& render = world->service<RenderWorld>();
+    for (auto _ : state) {
+        world->runFrame(kFrame);
+        render.drawFrame(1280, 720, &world->service<UiSystem>().buildDrawList());
+        Image image;
+        render.readScreen(image);  // waits for the frame to be finished
+    }
+}
+BENCHMARK(BM_CityFrameOffscreen)->Unit(benchmark::kMillisecond)->MinTime(3.0);
+
+}  // namespace
+}  // namespace bd
+
+BENCHMARK_MAIN();
