@@ -278,7 +278,7 @@ bool DriverBot::planNextStop(WheelDrive& bus, RouteGraph& graph) {
         bool served = std::any_of(served_.begin(), served_.end(),
                                   [s](const Ref<BusStop>& r) { return r.get() == s; });
         GameObject* zone = stopZone(*s);
-        if (served || !zone || !zone->activeInHierarchy()) continue;
+        if (served || !zone) continue;
         // The lane that runs through the stop's zone, driven up to the zone.
         RouteGraph::Link lane;
         float along = 0;
@@ -296,6 +296,12 @@ bool DriverBot::planNextStop(WheelDrive& bus, RouteGraph& graph) {
             chosen = s;
             chosenRoute = r;
         }
+    }
+    if (!chosen && served_.size() > 1) {
+        // Every stop served once: start another round (the stops fill again a few minutes
+        // after the bus has been), leaving out only the stop just served.
+        served_.erase(served_.begin(), served_.end() - 1);
+        return planNextStop(bus, graph);
     }
     if (!chosen) {
         status = "no stop left to serve";
