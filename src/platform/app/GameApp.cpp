@@ -117,6 +117,8 @@ int GameApp::runHeadless(World& world) {
         world.service<RenderWorld>().setBackend(offscreen->createBackend());
     }
     Screen::setSize(kOffscreenWidth, kOffscreenHeight);
+    // Nothing shows the frames: the UI's quads are built only for a picture.
+    world.service<UiSystem>().drawEachFrame = false;
     if (!loadFirstScene(world)) return 1;
     while (!runEnded(world)) {
         world.runFrame(kHeadlessFrameTime);

@@ -91,14 +91,24 @@ void Mixer::mix(float* out, std::size_t frames, int outputRate) {
 }
 
 void Mixer::advance(double seconds) {
+    // Nobody listens: the voices move on as mixing would move them, without making samples.
     if (!(seconds > 0)) return;
-    std::size_t frames = std::size_t(seconds * kSampleRate + 0.5);
-    scratch_.resize(1024 * 2);
-    while (frames > 0) {
-        std::size_t n = std::min<std::size_t>(frames, 1024);
-        mix(scratch_.data(), n, kSampleRate);
-        frames -= n;
+    std::lock_guard lock(mutex_);
+    const std::size_t frames = std::size_t(seconds * kSampleRate + 0.5);
+    lastRate_ = kSampleRate;
+    for (Voice& v : voices_) {
+        const double length = double(v.clip->frames());
+        const double step =
+            std::max(0.0f, v.params.pitch) * v.clip->sampleRate() / double(kSampleRate);
+        v.position += step * double(frames);
+        if (v.params.loop && length > 0 && v.position >= length) {
+            v.position = std::fmod(v.position, length);
+        }
     }
+    std::erase_if(voices_, [](const Voice& v) {
+        return !v.params.loop && v.position >= double(v.clip->frames());
+    });
+    framesMixed_ += frames;
 }
 
 double Mixer::time() const {

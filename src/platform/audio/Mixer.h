@@ -81,7 +81,6 @@ private:
     mutable std::mutex mutex_;
     std::vector<Voice> voices_;
     std::vector<StartedClip> log_;
-    std::vector<float> scratch_;
     std::uint64_t nextId_ = 1;
     std::uint64_t framesMixed_ = 0;
     int lastRate_ = kSampleRate;

@@ -23,7 +23,12 @@ public:
 
     explicit UiSystem(World& world) : world_(world) {}
     int order() const override { return -10; }  // drawn before the renderer reads the list
-    void afterLateUpdate(World&) override { buildDrawList(); }
+    void afterLateUpdate(World&) override {
+        if (drawEachFrame) buildDrawList();
+    }
+    // Off when nothing draws the frames (a headless run): the list is then built only when
+    // asked for, as a screenshot does.
+    bool drawEachFrame = true;
     void onSceneCleared(World&) override;
 
     // This frame's quads (built after the frame's updates).
