@@ -193,9 +193,20 @@ std::vector<IconDef> iconDefs() {
 void drawIcon(Image& img, int cellX, int cellY, const Shape& shape) {
     constexpr int kSamples = 4;
     const float px = 2.0f / SpriteAtlas::kCell;  // cell units per pixel
+    // The shapes are distances, so a pixel whose centre lies farther than its own size from
+    // the edge is wholly in or wholly out: only pixels near an edge are sampled finely.
+    const float sure = 2.0f * px;
     for (int y = 0; y < SpriteAtlas::kCell; ++y) {
         for (int x = 0; x < SpriteAtlas::kCell; ++x) {
+            const float d = shape({-1 + (x + 0.5f) * px, 1 - (y + 0.5f) * px});
             int covered = 0;
+            if (d > sure || d < -sure) {
+                std::uint8_t* p =
+                    img.pixel(cellX * SpriteAtlas::kCell + x, cellY * SpriteAtlas::kCell + y);
+                p[0] = p[1] = p[2] = 255;
+                p[3] = d < 0 ? 255 : 0;
+                continue;
+            }
             for (int sy = 0; sy < kSamples; ++sy) {
                 for (int sx = 0; sx < kSamples; ++sx) {
                     float u = -1 + (x + (sx + 0.5f) / kSamples) * px;
