@@ -45,6 +45,9 @@ PhysicsWorldImpl::PhysicsWorldImpl(World& w) : world(w) {
     dynamics.getPairCache()->setOverlapFilterCallback(&filter);
     dynamics.setGravity(btVector3(0, -9.81f, 0));
     dynamics.getDispatchInfo().m_useContinuous = true;
+    // Only moving bodies refresh their boxes each step; a static collider that is moved
+    // refreshes its own (followObjects), so a city of still buildings costs nothing here.
+    dynamics.setForceUpdateAllAabbs(false);
 }
 
 PhysicsWorldImpl::~PhysicsWorldImpl() {
