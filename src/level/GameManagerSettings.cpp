@@ -215,17 +215,7 @@ void GameManager::closeConfirmationDialog() {
 }
 
 void GameManager::rateGame() {
-    switch (Application::platform()) {
-        case RuntimePlatform::Android:
-            Application::openUrl(androidStoreUrl);
-            break;
-        case RuntimePlatform::IPhone:
-        case RuntimePlatform::OSX:
-            Application::openUrl(iosStoreUrl);
-            break;
-        default:
-            break;
-    }
+    Application::openStorePage(androidStoreUrl, iosStoreUrl);
     store().setInt("UserRatedGame", 1);
     store().save();
     userRatedGame = 1;

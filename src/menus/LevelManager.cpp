@@ -108,17 +108,7 @@ void LevelManager::loadVehicleMenu() {
 }
 
 void LevelManager::rateGame() {
-    switch (Application::platform()) {
-        case RuntimePlatform::Android:
-            Application::openUrl(androidStoreUrl);
-            break;
-        case RuntimePlatform::IPhone:
-        case RuntimePlatform::OSX:
-            Application::openUrl(iosStoreUrl);
-            break;
-        default:
-            break;  // no store on this platform
-    }
+    Application::openStorePage(androidStoreUrl, iosStoreUrl);
     SaveStore& store = SaveStore::instance();
     store.setInt("UserRatedGame", 1);
     store.save();

@@ -58,6 +58,18 @@ bool Application::openUrl(const std::string& url) {
     return ok;
 }
 
+bool Application::openStorePage(const std::string& androidUrl, const std::string& appleUrl) {
+    switch (platform()) {
+        case RuntimePlatform::Android:
+            return openUrl(androidUrl);
+        case RuntimePlatform::IPhone:
+        case RuntimePlatform::OSX:
+            return openUrl(appleUrl);
+        default:
+            return false;
+    }
+}
+
 void Application::setLauncher(Launcher launcher) {
     state().launcher = std::move(launcher);
 }

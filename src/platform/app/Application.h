@@ -25,6 +25,9 @@ public:
     // Replaces the program that opens links (tests record the argument vector instead).
     using Launcher = std::function<bool(const std::vector<std::string>& argv)>;
     static void setLauncher(Launcher launcher);
+    // The game's store page for this platform: the Android link on Android, the Apple link on
+    // iPhone and macOS; other platforms have no store and open nothing (false).
+    static bool openStorePage(const std::string& androidUrl, const std::string& appleUrl);
 
     static void quit();
     static bool quitRequested();

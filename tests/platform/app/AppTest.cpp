@@ -79,6 +79,9 @@ TEST(ApplicationTest, LinksOpenThroughAnArgumentVectorOnly) {
     ASSERT_EQ(launched.size(), 1u);
     EXPECT_EQ(launched[0],
               (std::vector<std::string>{"xdg-open", "market://details?id=com.example.bus"}));
+    // This desktop build has no store: the rating page opens nothing.
+    EXPECT_FALSE(Application::openStorePage("market://details?id=a", "https://apps.example/b"));
+    EXPECT_EQ(launched.size(), 1u);
     Application::setLauncher(nullptr);
     EXPECT_EQ(Application::platform(), RuntimePlatform::LinuxPlayer);
 }
