@@ -10,18 +10,9 @@
 #include "level/GameManager.h"
 #include "platform/input/Input.h"
 #include "platform/input/InputSource.h"
+#include "support/GameTestProcess.h"
 
 namespace bd::test {
-
-// Hands queued events to the input each frame.
-class QueuedInput : public InputSource {
-public:
-    std::vector<InputEvent> pending;
-    void poll(World&, std::vector<InputEvent>& out) override {
-        out.insert(out.end(), pending.begin(), pending.end());
-        pending.clear();
-    }
-};
 
 class DashboardFixture : public HudFixture {
 protected:

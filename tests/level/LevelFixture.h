@@ -40,6 +40,7 @@
 #include "platform/ui/UiSystem.h"
 #include "sound/BusAmbiance.h"
 #include "sound/SoundManager.h"
+#include "support/GameTestProcess.h"
 #include "vehicle/WheelDrive.h"
 
 namespace bd::test {
@@ -47,16 +48,7 @@ namespace bd::test {
 // Opens the process's save store in a fresh directory and points the data folder at the
 // game's own data, once per test program; registers the scene types.
 inline void prepareLevelProcess() {
-    static bool done = [] {
-        auto dir = std::filesystem::temp_directory_path() /
-                   ("bd_level_tests_" + std::to_string(::getpid()));
-        std::filesystem::remove_all(dir);
-        SaveStore::openInstance(dir.string());
-        DataPaths::setRoot(std::string(BD_SOURCE_DIR) + "/data");
-        registerGameTypes();
-        return true;
-    }();
-    (void)done;
+    prepareGameTestProcess("level");
 }
 
 // The keys the tests rely on, at their fresh-install values.

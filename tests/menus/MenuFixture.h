@@ -27,35 +27,13 @@
 #include "platform/ui/Text.h"
 #include "platform/ui/UiSystem.h"
 #include "platform/ui/UiTypes.h"
+#include "support/GameTestProcess.h"
 
 namespace bd::test {
 
-// Hands queued events to the input at the start of the next frame.
-class QueuedInput : public InputSource {
-public:
-    std::vector<InputEvent> pending;
-    void poll(World&, std::vector<InputEvent>& out) override {
-        out.insert(out.end(), pending.begin(), pending.end());
-        pending.clear();
-    }
-};
-
 // Opens the process's store once, in a folder of its own, and registers every type.
 inline void prepareMenuProcess() {
-    static bool done = [] {
-        auto dir = std::filesystem::temp_directory_path() /
-                   ("busdriver-menus-" + std::to_string(::getpid()));
-        std::filesystem::remove_all(dir);
-        SaveStore::openInstance(dir.string());
-        registerPhysicsTypes();
-        registerRenderTypes();
-        registerUiTypes();
-        registerGameTypes();
-        registerLevelTypes();
-        registerMenuTypes();
-        return true;
-    }();
-    (void)done;
+    prepareGameTestProcess("menus");
 }
 
 class MenuFixture : public ::testing::Test {

@@ -23,24 +23,13 @@
 #include "platform/store/SaveStore.h"
 #include "platform/ui/UiTypes.h"
 #include "sound/SoundManager.h"
+#include "support/GameTestProcess.h"
 #include "vehicle/WheelDrive.h"
 
 namespace bd::test {
 
 inline void openTestStore() {
-    static bool opened = [] {
-        auto dir = std::filesystem::temp_directory_path() /
-                   ("bd_objectives_" + std::to_string(::getpid()));
-        std::filesystem::create_directories(dir);
-        SaveStore::openInstance(dir.string());
-        registerPhysicsTypes();
-        registerRenderTypes();
-        registerUiTypes();
-        registerObjectiveTypes();
-        registerPeopleTypes();  // the city's pedestrian figure, one of the passengers
-        return true;
-    }();
-    (void)opened;
+    prepareGameTestProcess("objectives");
 }
 
 class ObjectiveFixture : public ::testing::Test {

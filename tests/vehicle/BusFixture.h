@@ -24,6 +24,7 @@
 #include "platform/scene/TemplateLibrary.h"
 #include "platform/store/SaveStore.h"
 #include "sound/SoundManager.h"
+#include "support/GameTestProcess.h"
 #include "vehicle/BrakePedal.h"
 #include "vehicle/GasPedal.h"
 #include "vehicle/InputManager.h"
@@ -31,29 +32,10 @@
 
 namespace bd::test {
 
-// Feeds queued input events at the start of the next frame, as a device would.
-class QueuedInput : public InputSource {
-public:
-    std::vector<InputEvent> pending;
-    void poll(World&, std::vector<InputEvent>& out) override {
-        out.insert(out.end(), pending.begin(), pending.end());
-        pending.clear();
-    }
-};
-
 // Opens the process's save store in a fresh directory and points the data folder at the
 // game's own data, once per test program; registers the scene types.
 inline void prepareProcess() {
-    static bool done = [] {
-        auto dir = std::filesystem::temp_directory_path() /
-                   ("bd_vehicle_tests_" + std::to_string(::getpid()));
-        std::filesystem::remove_all(dir);
-        SaveStore::openInstance(dir.string());
-        DataPaths::setRoot(std::string(BD_SOURCE_DIR) + "/data");
-        registerGameTypes();
-        return true;
-    }();
-    (void)done;
+    prepareGameTestProcess("vehicle");
 }
 
 class BusFixture : public ::testing::Test {
