@@ -11,7 +11,7 @@ namespace bd::scenario {
 namespace {
 
 // Full gas straight ahead through the input record, as the pedal would give it.
-void holdGas(World&) {
+void holdGas(World&, Notes&) {
     if (InputManager::ins) {
         InputManager::ins->gasInputMobile = 1;
         InputManager::ins->steeringInputMobile = 0;

@@ -116,7 +116,7 @@ RunResult runHere(const RunOptions& o) {
                 running = true;
                 if (o.onRunning) o.onRunning(world);
             }
-            if (running && o.everyFrame) o.everyFrame(world);
+            if (running && o.everyFrame) o.everyFrame(world, result.notes);
             if (o.stopWhenEnded && ended(gm->gameState)) {
                 if (endedAt < 0) endedAt = world.time().time;
                 if (world.time().time - endedAt > 0.5) break;
@@ -140,8 +140,9 @@ RunResult runHere(const RunOptions& o) {
 }
 
 nlohmann::json toJson(const RunResult& r) {
-    return {{"report", r.report}, {"botStatus", r.botStatus}, {"failText", r.failText},
-            {"stored", r.stored}, {"error", r.error},         {"wallSeconds", r.wallSeconds}};
+    return {{"report", r.report},          {"botStatus", r.botStatus}, {"failText", r.failText},
+            {"stored", r.stored},          {"notes", r.notes},         {"error", r.error},
+            {"wallSeconds", r.wallSeconds}};
 }
 
 RunResult fromJson(const std::string& text) {
@@ -154,7 +155,8 @@ RunResult fromJson(const std::string& text) {
     r.report = j["report"];
     r.botStatus = j["botStatus"];
     r.failText = j["failText"];
-    r.stored = j["stored"].get<std::map<std::string, int>>();
+    if (j["stored"].is_object()) r.stored = j["stored"].get<std::map<std::string, int>>();
+    if (j["notes"].is_object()) r.notes = j["notes"].get<Notes>();
     r.error = j["error"];
     r.wallSeconds = j["wallSeconds"];
     return r;

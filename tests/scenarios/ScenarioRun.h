@@ -20,6 +20,9 @@ class World;
 
 namespace bd::scenario {
 
+// Figures a test's hooks note down in the run's process, handed back with its result.
+using Notes = std::map<std::string, double>;
+
 struct RunOptions {
     int level = 1;
     int bus = 0;
@@ -29,7 +32,7 @@ struct RunOptions {
     std::uint64_t seed = 1;
     // Called once the level runs (state Running), and every frame after it.
     std::function<void(World&)> onRunning;
-    std::function<void(World&)> everyFrame;
+    std::function<void(World&, Notes&)> everyFrame;
     bool stopWhenEnded = true;  // stop once the level is completed or failed
     // Called once the save store is open, before the scene loads (stored progress to start
     // from).
@@ -43,6 +46,7 @@ struct RunResult {
     std::string botStatus;
     std::string failText;               // what the failed window says, empty when it is not shown
     std::map<std::string, int> stored;  // the readKeys at the end of the run
+    Notes notes;                        // what the hooks noted
     std::string error;                  // a run that could not be made
     double wallSeconds = 0;
 };
