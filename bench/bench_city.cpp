@@ -58,16 +58,16 @@ std::unique_ptr<World> startLevel(int level, bool drawing = false,
                                   OffscreenContext* offscreen = nullptr) {
     auto world = std::make_unique<World>();
     world->service<Input>();
-    world->service<UiSystem>();
+    // As the program's runs: a headless run builds the UI's quads only for a picture.
+    world->service<UiSystem>().drawEachFrame = drawing;
     world->service<AudioSystem>();
     world->service<RenderWorld>();
     if (drawing && offscreen) world->service<RenderWorld>().setBackend(offscreen->createBackend());
     SceneManager& scenes = world->service<SceneManager>();
     Random::setSeed(1);
     if (!scenes.loadNow(LevelLaunch::apply(level, 0))) return nullptr;
-    for (int i = 0; i < 10 && !(GameManager::ins && GameManager::ins->gameState ==
-                                                         GameState::Running);
-         ++i) {
+    for (int i = 0;
+         i < 10 && !(GameManager::ins && GameManager::ins->gameState == GameState::Running); ++i) {
         world->runFrame(kFrame);
     }
     return world;

@@ -92,7 +92,7 @@ RunResult runHere(const RunOptions& o) {
     {
         World world;
         world.service<Input>();
-        world.service<UiSystem>();
+        world.service<UiSystem>().drawEachFrame = false;  // nothing shows the frames
         world.service<AudioSystem>();
         world.service<RenderWorld>();
         SceneManager& scenes = world.service<SceneManager>();
