@@ -11,7 +11,6 @@
 #include "platform/core/World.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/Physics.h"
-#include "platform/physics/Rigidbody.h"
 #include "tools/RouteGraph.h"
 #include "vehicle/InputManager.h"
 #include "vehicle/WheelDrive.h"
@@ -355,8 +354,7 @@ void DriverBot::roundCorners() {
     speedLimit_ = std::move(limits);
 }
 
-float DriverBot::targetSpeed(const Vec3& at, float speed) const {
-    (void)speed;
+float DriverBot::targetSpeed(const Vec3& at) const {
     if (route_.size() < 2) return 0;
     std::size_t last = route_.size() - 1;
     float limit = speedLimit_[segment_];
@@ -467,7 +465,7 @@ DriverBot::Controls DriverBot::drive(WheelDrive& bus) {
 
     // Speed: the plan's limit, less when the bus points away from the route, none for an
     // obstacle within braking distance.
-    float target = targetSpeed(at, speed);
+    float target = targetSpeed(at);
     float misalign = std::abs(alpha) * kRad2Deg;
     if (misalign > 30) target = std::min(target, turnSpeed);
     float stopping = speed * speed / (2 * braking) + 2.5f;

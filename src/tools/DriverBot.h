@@ -40,7 +40,7 @@ public:
     // reason) when the mode is neither "park" nor "stops".
     static DriverBot* enable(const std::string& mode);
 
-    // The route it follows now (world points) and the index of the segment it is on.
+    // The route it follows now (world points on the ground).
     const std::vector<Vec3>& route() const { return route_; }
 
     static void describe(Describe<DriverBot>& d);
@@ -60,13 +60,15 @@ private:
     bool plan(WheelDrive& bus);
     bool planPark(WheelDrive& bus, RouteGraph& graph);
     bool planNextStop(WheelDrive& bus, RouteGraph& graph);
-    // The lane points from the bus to `goal`: through the graph to the node nearest the
-    // goal, or, given `lastLane`, along the lanes to that lane and on it up to the goal.
+    // The lane points from the bus to `goal`: through the graph to the lane passing nearest
+    // the goal (the cheaper way in when two are as near), or, given `lastLane`, to that lane,
+    // then along it to where it passes the goal.
     std::vector<Vec3> routeTo(WheelDrive& bus, RouteGraph& graph, const Vec3& goal, bool avoidStops,
                               const RouteGraph::Link* lastLane = nullptr);
     Controls drive(WheelDrive& bus);
     void roundCorners();
-    float targetSpeed(const Vec3& at, float speed) const;
+    // The speed the plan allows here: the route's limits ahead, reachable with `braking`.
+    float targetSpeed(const Vec3& at) const;
     bool obstacleAhead(WheelDrive& bus, const Vec3& direction, float range,
                        std::string& what) const;
     void write(const Controls& c);
