@@ -9,8 +9,10 @@
 #include "platform/core/Log.h"
 #include "platform/core/Time.h"
 #include "platform/core/World.h"
+#include "platform/physics/BoxCollider.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/Physics.h"
+#include "platform/physics/WheelCollider.h"
 #include "tools/RouteGraph.h"
 #include "vehicle/InputManager.h"
 #include "vehicle/WheelDrive.h"
@@ -96,7 +98,24 @@ void DriverBot::write(const Controls& c) {
     in->steeringInputMobile = std::clamp(c.steer, -1.0f, 1.0f);
 }
 
+void DriverBot::measure(WheelDrive& bus) {
+    // The axles from the wheels, the nose from the body's box, the tightest curve from both.
+    GameObject& me = bus.gameObject();
+    float front = -1e9f, rear = 1e9f;
+    for (WheelCollider* w : bus.getWheels()) {
+        float z = me.inverseTransformPoint(w->gameObject().position()).z;
+        front = std::max(front, z);
+        rear = std::min(rear, z);
+    }
+    axles_ = front - rear > 1 ? front - rear : wheelBase;
+    nose_ = 6.0f;
+    if (auto* box = me.getComponent<BoxCollider>()) nose_ = box->center.z + box->size.z / 2;
+    float lock = std::clamp(bus.maxAngle, 10.0f, 60.0f) * kDeg2Rad;
+    radius_ = std::max(turnRadius, 1.15f * axles_ / std::tan(lock));
+}
+
 bool DriverBot::plan(WheelDrive& bus) {
+    measure(bus);
     RouteGraph* graph = world().findObjectOfType<RouteGraph>();
     if (!graph) {
         status = "no route graph in the scene";
@@ -317,7 +336,7 @@ bool DriverBot::planNextStop(WheelDrive& bus, RouteGraph& graph) {
 }
 
 void DriverBot::roundCorners() {
-    // Each corner becomes a curve the bus can follow: it starts `turnRadius` x tan(half the
+    // Each corner becomes a curve the bus can follow: it starts `radius_` x tan(half the
     // turn) before the corner (at most 45% of either side), and is taken at the turn speed.
     std::vector<Vec3> points{route_.front()};
     std::vector<float> limits{speedLimit_.front()};
@@ -333,7 +352,7 @@ void DriverBot::roundCorners() {
             limits.push_back(speedLimit_[i]);
             continue;
         }
-        float cut = std::min({turnRadius * std::tan(turn / 2), 0.45f * lenIn, 0.45f * lenOut});
+        float cut = std::min({radius_ * std::tan(turn / 2), 0.45f * lenIn, 0.45f * lenOut});
         Vec3 from = route_[i] - in / lenIn * cut;
         Vec3 to = route_[i] + out / lenOut * cut;
         float limit = std::min(speedLimit_[i], turn > 25 * kDeg2Rad ? turnSpeed : cruiseSpeed);
@@ -375,7 +394,7 @@ bool DriverBot::obstacleAhead(WheelDrive& bus, const Vec3& direction, float rang
     Vec3 d = normalized(flat(direction));
     if (magnitude(d) <= 0) return false;
     // From the middle of the front, low (cones) and high (barriers, cars), along the way.
-    Vec3 nose = me.position() + me.forward() * 6.2f;
+    Vec3 nose = me.position() + me.forward() * (nose_ + 0.2f);
     {
         for (float height : {0.45f, 1.2f}) {
             Vec3 from = nose + vec3::up * height;
@@ -459,7 +478,7 @@ DriverBot::Controls DriverBot::drive(WheelDrive& bus) {
     Vec3 toAim = flat(aim - me.position());
     float alpha = signedAngle(flat(me.forward()), toAim, vec3::up) * kDeg2Rad;
     float distanceToAim = std::max(magnitude(toAim), 1.0f);
-    float steerDeg = std::atan(2 * wheelBase * std::sin(alpha) / distanceToAim) * kRad2Deg;
+    float steerDeg = std::atan(2 * axles_ * std::sin(alpha) / distanceToAim) * kRad2Deg;
     float maxAngle = bus.maxAngle > 0 ? bus.maxAngle : 30;
     c.steer = std::clamp(steerDeg / maxAngle, -1.0f, 1.0f);
 

@@ -30,8 +30,8 @@ public:
     float baySpeed = 1.8f;      // m/s into the marked bay
     float braking = 1.6f;       // m/s² the speed plan brakes with
     float lookAhead = 4.0f;     // m of path ahead that the steering aims at, plus 0.5 s
-    float turnRadius = 9.0f;    // m: corners are rounded to curves this tight
-    float wheelBase = 6.0f;     // m between the axles, for the steering geometry
+    float turnRadius = 9.0f;    // m: corners are rounded to curves at least this wide
+    float wheelBase = 6.0f;     // m between the axles when the bus's wheels do not tell
 
     // What the bot is doing, for tests and the report of a stuck run.
     std::string status = "waiting";
@@ -57,6 +57,7 @@ private:
         int gear = 1;
     };
 
+    void measure(WheelDrive& bus);
     bool plan(WheelDrive& bus);
     bool planPark(WheelDrive& bus, RouteGraph& graph);
     bool planNextStop(WheelDrive& bus, RouteGraph& graph);
@@ -73,6 +74,9 @@ private:
                        std::string& what) const;
     void write(const Controls& c);
 
+    float axles_ = 6;   // the bus's wheel base, m
+    float nose_ = 6;    // its front, m ahead of its origin
+    float radius_ = 9;  // the curves it is given, m
     std::vector<Vec3> route_;
     std::vector<float> speedLimit_;  // per route point: the speed allowed from it on
     std::size_t segment_ = 0;
