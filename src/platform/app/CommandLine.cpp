@@ -8,7 +8,7 @@ namespace bd {
 
 namespace {
 
-struct OptionSpec {
+struct OptionRule {
     const char* name;
     const char* value;  // nullptr for a switch
     const char* help;
@@ -38,8 +38,8 @@ std::string toSeconds(const std::string& text, double& out) {
     }
 }
 
-const std::vector<OptionSpec>& specs() {
-    static const std::vector<OptionSpec> s = {
+const std::vector<OptionRule>& optionRules() {
+    static const std::vector<OptionRule> s = {
         {"--headless", nullptr, "no window, no audio device",
          [](Options& o, const std::string&) {
              o.headless = true;
@@ -121,27 +121,27 @@ ParsedCommandLine CommandLine::parse(const std::vector<std::string>& args) {
             arg = arg.substr(0, eq);
             inlineValue = true;
         }
-        const OptionSpec* spec = nullptr;
-        for (const OptionSpec& s : specs()) {
-            if (arg == s.name) spec = &s;
+        const OptionRule* rule = nullptr;
+        for (const OptionRule& s : optionRules()) {
+            if (arg == s.name) rule = &s;
         }
-        if (!spec) {
+        if (!rule) {
             r.error = "unknown option \"" + args[i] + "\" (see --help)";
             return r;
         }
-        if (spec->value && !inlineValue) {
+        if (rule->value && !inlineValue) {
             if (i + 1 >= args.size()) {
                 r.error =
-                    std::string(spec->name) + " needs a value: " + spec->name + " " + spec->value;
+                    std::string(rule->name) + " needs a value: " + rule->name + " " + rule->value;
                 return r;
             }
             value = args[++i];
-        } else if (!spec->value && inlineValue) {
-            r.error = std::string(spec->name) + " takes no value";
+        } else if (!rule->value && inlineValue) {
+            r.error = std::string(rule->name) + " takes no value";
             return r;
         }
-        if (std::string e = spec->apply(r.options, value); !e.empty()) {
-            r.error = std::string(spec->name) + " " + e;
+        if (std::string e = rule->apply(r.options, value); !e.empty()) {
+            r.error = std::string(rule->name) + " " + e;
             return r;
         }
     }
@@ -160,7 +160,7 @@ std::string CommandLine::usage() {
     std::string u =
         "usage: busdriver [options]\n"
         "Drive a city bus. Without options the game opens a window at the start-up scene.\n\n";
-    for (const OptionSpec& s : specs()) {
+    for (const OptionRule& s : optionRules()) {
         std::string left = std::string("  ") + s.name + (s.value ? std::string(" ") + s.value : "");
         if (left.size() < 30) left.resize(30, ' ');
         u += left + " " + s.help + "\n";
