@@ -102,7 +102,9 @@ TEST_F(FlashTest, FlashesForItsTimeWithinTheRandomVariationThenFadesBack) {
         // Fading back: the red channel falls by the factor (1 - 0.02 x speed) each frame.
         float before = img->color.r;
         frames(1);
-        if (before > 1e-3f) EXPECT_NEAR(img->color.r, before * (1 - 0.06f), 1e-4);
+        if (before > 1e-3f) {
+            EXPECT_NEAR(img->color.r, before * (1 - 0.06f), 1e-4);
+        }
         frames(400);
         EXPECT_NEAR(img->color.r, 0, 1e-4);
         EXPECT_FALSE(f->isFlashing);
