@@ -216,18 +216,22 @@ TEST_F(DashboardToggleTest, HidingThePanelStopsTheGaugesAndShowingItRestartsThem
 TEST_F(DashboardToggleTest, MapZoomStaysWithinItsLimits) {
     auto* cam = world.createObject("MapCam")->addComponent<Camera>();
     gui->mapCam = cam;
+    using Op = void (*)(AutomotiveGUI&);
+    const Op zoomIn = [](AutomotiveGUI& g) { g.mapZoomIn(); };
+    const Op zoomOut = [](AutomotiveGUI& g) { g.mapZoomOut(); };
+    const Op zoomReset = [](AutomotiveGUI& g) { g.mapZoomReset(); };
     struct Case {
         float size;
-        void (AutomotiveGUI::*op)();
+        Op op;
         float after;
-    } cases[] = {{3, &AutomotiveGUI::mapZoomIn, 1},
-                 {20, &AutomotiveGUI::mapZoomIn, 15},
-                 {148, &AutomotiveGUI::mapZoomOut, 150},
-                 {20, &AutomotiveGUI::mapZoomOut, 25},
-                 {148, &AutomotiveGUI::mapZoomReset, 30}};
+    } cases[] = {{3, zoomIn, 1},
+                 {20, zoomIn, 15},
+                 {148, zoomOut, 150},
+                 {20, zoomOut, 25},
+                 {148, zoomReset, 30}};
     for (const Case& c : cases) {
         cam->orthographicSize = c.size;
-        (gui->*c.op)();
+        c.op(*gui);
         EXPECT_FLOAT_EQ(cam->orthographicSize, c.after) << c.size;
     }
     gui->mapCam = nullptr;
