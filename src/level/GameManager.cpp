@@ -37,10 +37,6 @@ SaveStore& store() {
     return SaveStore::instance();
 }
 
-void playSound(std::shared_ptr<AudioClip> SoundManager::*clip) {
-    if (SoundManager::ins) SoundManager::ins->playSound(SoundManager::ins->*clip);
-}
-
 void setActive(GameObject* o, bool active) {
     if (o) o->setActive(active);
 }
@@ -340,13 +336,13 @@ void GameManager::OnGameStartRunning() {
         store().setInt("SuspensionLiftUnlocked", 1);
         store().save();
         if (suspensionLiftButton) suspensionLiftButton->gameObject().setActive(true);
-        playSound(&SoundManager::hintSound);
+        SoundManager::play(&SoundManager::hintSound);
     } else if (currentLevelIndex == 6 && store().getInt("TorqueBoostUnlocked", 0) == 0) {
         showMessageDialog("You unlocked Torque Boost");
         store().setInt("TorqueBoostUnlocked", 1);
         store().save();
         if (torqueBoostButton) torqueBoostButton->gameObject().setActive(true);
-        playSound(&SoundManager::hintSound);
+        SoundManager::play(&SoundManager::hintSound);
     }
     gameState = GameState::Running;
 }
@@ -437,7 +433,7 @@ bool GameManager::isVisibleToBus(GameObject* target) const {
 }
 
 void GameManager::Horn() {
-    playSound(&SoundManager::hornSound);
+    SoundManager::play(&SoundManager::hornSound);
 }
 
 void GameManager::updateParkingTime() {

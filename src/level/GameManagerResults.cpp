@@ -26,10 +26,6 @@ void storeInt(const std::string& key, int value) {
     store().save();
 }
 
-void playSound(std::shared_ptr<AudioClip> SoundManager::*clip) {
-    if (SoundManager::ins) SoundManager::ins->playSound(SoundManager::ins->*clip);
-}
-
 void setActive(GameObject* o, bool active) {
     if (o) o->setActive(active);
 }
@@ -47,12 +43,12 @@ bool wholeNumber(const std::string& s, int& out) {
 void GameManager::addCoins(int amount) {
     earnedCoins += amount;
     updateEarnedTextAnimated();
-    playSound(&SoundManager::hintSound);
+    SoundManager::play(&SoundManager::hintSound);
 }
 
 void GameManager::OnStartLoadingPassengers(int) {
     loadingPassengers = true;
-    playSound(&SoundManager::doorOpenCloseSound);
+    SoundManager::play(&SoundManager::doorOpenCloseSound);
     if (WheelDrive* b = bus.get()) b->openDoors();
 }
 
@@ -60,7 +56,7 @@ void GameManager::OnStartLoadingPassengers(int) {
 // completion comes only from driving or refuelling.
 void GameManager::OnPassengersLoaded(int amount) {
     loadingPassengers = false;
-    playSound(&SoundManager::doorOpenCloseSound);
+    SoundManager::play(&SoundManager::doorOpenCloseSound);
     if (WheelDrive* b = bus.get()) b->closeDoors();
     passengersOnBoard += amount;
     if (passengersOnBoard > 5 && busAmbiance)
@@ -92,7 +88,7 @@ Routine GameManager::counterRoutine(Ref<Text> text, int start, int end, bool sou
     while (start < end) {
         start = start + (end - start) / 10 + 1;
         if (Text* t = text.get()) t->setText(std::to_string(start));
-        if (sound) playSound(&SoundManager::coinSound);
+        if (sound) SoundManager::play(&SoundManager::coinSound);
         co_await seconds(0.05);
     }
     if (Text* t = text.get()) t->setText(std::to_string(end));
@@ -170,7 +166,7 @@ void GameManager::showLevelCompletedWindow() {
     updateEarnedTextAnimated();
     storeInt("TotalCoins", coins);
     saveFuel();
-    playSound(&SoundManager::hintSound);
+    SoundManager::play(&SoundManager::hintSound);
     setUiActive("LevelEndWindow/RewardedButton", false);
     // 13: the best stars are kept once the level has been played.
     if (played == 1 && levelStars < storedStars) levelStars = storedStars;
@@ -238,14 +234,14 @@ void GameManager::OnUserEarnedReward(int) {
     storeInt("TotalCoins", coins);
     updateCoinsTextAnimated();
     updateEarnedTextAnimated();
-    playSound(&SoundManager::hintSound);
+    SoundManager::play(&SoundManager::hintSound);
 }
 
 void GameManager::OnRewardedAdReward(int amount) {
     coins = store().getInt("TotalCoins", 0) + amount;
     storeInt("TotalCoins", coins);
     updateCoinsText();
-    playSound(&SoundManager::rewardSound);
+    SoundManager::play(&SoundManager::rewardSound);
     closeConfirmationDialog();
     showMessageDialog("Congratulations!\nYou earned " + std::to_string(amount) + " coins.");
 }

@@ -18,10 +18,6 @@ bool running() {
     return GameManager::ins && GameManager::ins->gameState == GameState::Running;
 }
 
-void play(std::shared_ptr<AudioClip> SoundManager::*clip) {
-    if (SoundManager* s = SoundManager::ins) s->playSound(s->*clip);
-}
-
 }  // namespace
 
 void ParkChecker::awake() {
@@ -77,7 +73,7 @@ void ParkChecker::onCollisionEnter(const Collision& collision) {
     GameObject* hit = collision.gameObject;
     if (!hit) return;
     if (hit->getComponentInParent<ParkingLot>() && hit->tag != "NoCrash") {
-        play(&SoundManager::crashSound);
+        SoundManager::play(&SoundManager::crashSound);
         GameManager::ins->OnBusCrashed();
         nextCrashTime = Time::time() + kCrashCooldown;
         return;
@@ -85,7 +81,7 @@ void ParkChecker::onCollisionEnter(const Collision& collision) {
     // Not a lot's object: a knock, unless it is below the bus (the ground, low kerbs).
     if (collision.contacts.empty()) return;
     if (collision.contacts.front().point.y > gameObject().position().y - kKnockHeight) {
-        play(&SoundManager::crashSoundSmall);
+        SoundManager::play(&SoundManager::crashSoundSmall);
         nextCrashTime = Time::time() + kKnockCooldown;
     }
 }

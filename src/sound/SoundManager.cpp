@@ -31,6 +31,10 @@ void SoundManager::playSound(const std::shared_ptr<AudioClip>& ac) {
     if (ac) audioSource->playOneShot(ac);
 }
 
+void SoundManager::play(std::shared_ptr<AudioClip> SoundManager::*clip) {
+    if (ins) ins->playSound(ins->*clip);
+}
+
 void SoundManager::describe(Describe<SoundManager>& d) {
     d.field("clickSound", &SoundManager::clickSound)
         .field("hintSound", &SoundManager::hintSound)

@@ -37,6 +37,9 @@ public:
     void initAudioSource();
     // Plays `ac` once; silent this time when the output is missing (it is looked up again).
     void playSound(const std::shared_ptr<AudioClip>& ac);
+    // Plays one of the manager's named clips (&SoundManager::coinSound) when there is a
+    // manager in the scene; nothing otherwise.
+    static void play(std::shared_ptr<AudioClip> SoundManager::*clip);
 
     static void describe(Describe<SoundManager>& d);
 
