@@ -151,7 +151,7 @@ void GameManager::OnPoliceCrashAnimation() {
         if (GameObject* view = car->find("PlayerSpawn"))
             if (Camera* cam = Camera::main())
                 cam->gameObject().setPositionAndRotation(view->position(), view->rotation());
-    if (SoundManager::ins) SoundManager::ins->playSound(SoundManager::ins->policeRadioSound);
+    SoundManager::play(&SoundManager::policeRadioSound);
     failReason = 3;
     invoke("setLevelFailed", 5);
 }

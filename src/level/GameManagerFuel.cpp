@@ -14,13 +14,7 @@
 
 namespace bd {
 
-namespace {
-
-void playHint() {
-    if (SoundManager::ins) SoundManager::ins->playSound(SoundManager::ins->hintSound);
-}
-
-}  // namespace
+namespace {}  // namespace
 
 // A pause holds the level's state apart from refuelling's, so a refuelling is refused while
 // paused, and one that ends while paused hands its state to the pause.
@@ -63,7 +57,7 @@ void GameManager::OnGettingFuelCompleted() {
         previousState = fuelReturnState;
     else
         gameState = fuelReturnState;
-    playHint();
+    SoundManager::play(&SoundManager::hintSound);
     showFeedbackMessage("Getting fuel is completed.", 5);
 }
 
@@ -106,7 +100,7 @@ void GameManager::closeFeedbackMessage() {
 }
 
 void GameManager::OnQuestCompleted(const std::string& name, int reward, bool removeFromGame) {
-    playHint();
+    SoundManager::play(&SoundManager::hintSound);
     showFeedbackMessage("Mission completed.", 10);
     if (removeFromGame) completedQuests.push_back(name);
     addCoins(reward);
@@ -121,7 +115,7 @@ void GameManager::OnSecretFound(const std::string& name, const std::string& msg,
         addCoins(reward);
         updateEarnedTextAnimated();
     }
-    playHint();
+    SoundManager::play(&SoundManager::hintSound);
     showFeedbackMessage(msg, 10);
 }
 

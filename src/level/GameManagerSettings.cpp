@@ -27,10 +27,6 @@ SaveStore& store() {
     return SaveStore::instance();
 }
 
-void playClick() {
-    if (SoundManager::ins) SoundManager::ins->playSound(SoundManager::ins->clickSound);
-}
-
 // The shortest plain decimal form: 300 -> "300", 250.7 -> "250.7".
 std::string plain(float v) {
     char buf[32];
@@ -200,7 +196,7 @@ void GameManager::showConfirmationDialog(const std::string& msg, std::function<v
     if (GameObject* t = dialog->find("Text"))
         if (auto* text = t->getComponent<Text>()) text->setText(msg);
     dialog->setActive(true);
-    playClick();
+    SoundManager::play(&SoundManager::clickSound);
 }
 
 void GameManager::closeConfirmationDialog() {
@@ -211,7 +207,7 @@ void GameManager::closeConfirmationDialog() {
                 if (auto* b = o->getComponent<Button>()) b->onClick.removeAllListeners();
         dialog->setActive(false);
     }
-    playClick();
+    SoundManager::play(&SoundManager::clickSound);
 }
 
 void GameManager::rateGame() {

@@ -5,11 +5,11 @@
 namespace bd {
 
 void playClickSound() {
-    if (SoundManager::ins) SoundManager::ins->playSound(SoundManager::ins->clickSound);
+    SoundManager::play(&SoundManager::clickSound);
 }
 
 void playHintSound() {
-    if (SoundManager::ins) SoundManager::ins->playSound(SoundManager::ins->hintSound);
+    SoundManager::play(&SoundManager::hintSound);
 }
 
 }  // namespace bd

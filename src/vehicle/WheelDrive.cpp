@@ -314,7 +314,7 @@ float WheelDrive::addSlipTorque(float torque) {
     if (now < antiSlipTime) {
         torque *= 1 + 2 * g;
         if (nextAntiSlipSound < now && g > 0.9f) {
-            if (SoundManager::ins) SoundManager::ins->playSound(SoundManager::ins->antiSlipSound);
+            SoundManager::play(&SoundManager::antiSlipSound);
             nextAntiSlipSound = now + 3;
         }
     }
@@ -390,7 +390,7 @@ void WheelDrive::closeRightSignal() {
 
 Routine WheelDrive::reverseGearSound() {
     while (InputManager::ins && InputManager::ins->gear == -1) {
-        if (SoundManager::ins) SoundManager::ins->playSound(SoundManager::ins->reverseGearSound);
+        SoundManager::play(&SoundManager::reverseGearSound);
         co_await seconds(1.2);
     }
 }
@@ -400,7 +400,7 @@ void WheelDrive::toggleTorqueBoost() {
     if (nextTorqueBoostTime > now) return;
     nextTorqueBoostTime = now + 0.3f;
     torqueBoost = !torqueBoost;
-    if (SoundManager::ins) SoundManager::ins->playSound(SoundManager::ins->torqueBoostSound);
+    SoundManager::play(&SoundManager::torqueBoostSound);
     if (GameManager::ins) {
         GameManager::ins->toggleTorqueBoostLight(torqueBoost);
         GameManager::ins->showFeedbackMessage(torqueBoost ? "Torque Boost ON" : "Torque Boost OFF",
@@ -412,7 +412,7 @@ void WheelDrive::toggleSuspensionLift() {
     if (!canToggleSuspension) return;
     suspensionLiftActive = !suspensionLiftActive;
     startRoutine(SuspensionLiftEnumerator());
-    if (SoundManager::ins) SoundManager::ins->playSound(SoundManager::ins->suspensionLiftSound);
+    SoundManager::play(&SoundManager::suspensionLiftSound);
     if (GameManager::ins) {
         GameManager::ins->showFeedbackMessage(
             suspensionLiftActive ? "Suspension Lift ON" : "Suspension Lift OFF", 5);
