@@ -7,6 +7,17 @@
 
 namespace bd {
 
+namespace {
+// Mouse positions come in the desktop's points; the screen the UI lays out is the window's
+// pixels, which differ on a high-density display.
+float pixelsPerPoint(std::uint32_t windowId) {
+    SDL_Window* w = windowId ? SDL_GetWindowFromID(windowId) : nullptr;
+    int points = 0, h = 0;
+    if (w) SDL_GetWindowSize(w, &points, &h);
+    return points > 0 ? float(Screen::width()) / float(points) : 1.0f;
+}
+}  // namespace
+
 void translateSdlEvent(const SDL_Event& ev, std::vector<InputEvent>& out, WindowEvents& window) {
     InputEvent e;
     switch (ev.type) {
@@ -34,7 +45,8 @@ void translateSdlEvent(const SDL_Event& ev, std::vector<InputEvent>& out, Window
         case SDL_MOUSEMOTION:
             if (ev.motion.which == SDL_TOUCH_MOUSEID) return;  // the touch itself comes too
             e.type = InputEvent::Type::MouseMove;
-            e.position = {float(ev.motion.x), float(ev.motion.y)};
+            e.position =
+                Vec2(float(ev.motion.x), float(ev.motion.y)) * pixelsPerPoint(ev.motion.windowID);
             break;
         case SDL_MOUSEBUTTONDOWN:
         case SDL_MOUSEBUTTONUP: {
@@ -47,7 +59,8 @@ void translateSdlEvent(const SDL_Event& ev, std::vector<InputEvent>& out, Window
                                                 : -1;
             if (e.button < 0) return;
             e.down = ev.type == SDL_MOUSEBUTTONDOWN;
-            e.position = {float(ev.button.x), float(ev.button.y)};
+            e.position =
+                Vec2(float(ev.button.x), float(ev.button.y)) * pixelsPerPoint(ev.button.windowID);
             break;
         }
         case SDL_FINGERDOWN:
