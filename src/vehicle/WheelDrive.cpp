@@ -322,10 +322,13 @@ float WheelDrive::addSlipTorque(float torque) {
 }
 
 void WheelDrive::brakeFx(float handBrake) {
+    // Once the level blinks the lights of a wrecked or stopped bus, they are the blink's:
+    // switching them every step here would hide it.
+    bool blinking = GameManager::ins && GameManager::ins->brakeLightAnimationStarted;
     if (handBrake > 0) {
         if (brakeAudio && !brakeAudio->isPlaying() && currentSpeed > 1) brakeAudio->play();
-        if (brakeMaterial) brakeMaterial->enableEmission();
-    } else if (brakeMaterial) {
+        if (brakeMaterial && !blinking) brakeMaterial->enableEmission();
+    } else if (brakeMaterial && !blinking) {
         brakeMaterial->disableEmission();
     }
 }

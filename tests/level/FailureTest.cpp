@@ -58,7 +58,7 @@ INSTANTIATE_TEST_SUITE_P(Reasons, FailWindowTest,
 
 TEST_F(FailureTest, ThirdCrashFailsAndBlinksTheBrakeLights) {
     startLevel();
-    gm->bus->setEnabled(false);  // its own brake-light step is the bus's, not under test here
+    // The bus stays on: braked outside Running, it must leave the blinking lights alone.
     gm->OnBusCrashed();
     gm->OnBusCrashed();
     EXPECT_EQ(gm->gameState, GameState::Running);
