@@ -111,12 +111,7 @@ void PhysicsWorldImpl::collectContacts() {
         p.points.clear();
         p.pointsOnA.clear();
     }
-    pairs = std::move(kept);
-    pairIndex.clear();
-    for (std::size_t i = 0; i < pairs.size(); ++i) {
-        const ContactPair& p = pairs[i];
-        pairIndex.emplace(keyOf(p.entityA, p.entityB, p.trigger), i);
-    }
+    keepPairs(std::move(kept));
     deliver(events);
 }
 
@@ -187,17 +182,21 @@ void PhysicsWorldImpl::endPairsOf(const void* entity, Collider* collider, bool d
         kept.push_back(std::move(p));
     }
     if (!changed) return;
+    keepPairs(std::move(kept));
+    deliver(events);
+}
+
+// Calls the handlers of the receiving collider's object and of its body's object; a
+// component or collider destroyed meanwhile is skipped.
+void PhysicsWorldImpl::keepPairs(std::vector<ContactPair> kept) {
     pairs = std::move(kept);
     pairIndex.clear();
     for (std::size_t i = 0; i < pairs.size(); ++i) {
         const ContactPair& p = pairs[i];
         pairIndex.emplace(keyOf(p.entityA, p.entityB, p.trigger), i);
     }
-    deliver(events);
 }
 
-// Calls the handlers of the receiving collider's object and of its body's object; a
-// component or collider destroyed meanwhile is skipped.
 void PhysicsWorldImpl::deliver(std::vector<ContactEvent>& events) {
     for (ContactEvent& e : events) {
         Collider* self = e.self.get();

@@ -183,6 +183,8 @@ struct PhysicsWorldImpl {
     // Contacts (PhysicsWorldContacts.cpp).
     void collectContacts();
     void endPairsOf(const void* entity, Collider* collider, bool deliver);
+    // Replaces the pair list and indexes it again.
+    void keepPairs(std::vector<ContactPair> kept);
     void deliver(std::vector<ContactEvent>& events);
     void addPairEvents(const ContactPair& p, bool enter, std::vector<ContactEvent>& out);
     Collider* colliderOf(const btCollisionObject* obj, int index) const;
