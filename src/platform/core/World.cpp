@@ -461,15 +461,11 @@ void World::releaseRoutine(RoutineEntry& e) {
     }
 }
 
-void World::stopEntry(RoutineEntry& e) {
-    releaseRoutine(e);
-}
-
 void World::stopRoutine(RoutineHandle h) {
     if (!h) return;
     for (auto& e : routines_) {
         if (e->id == h.id) {
-            stopEntry(*e);
+            releaseRoutine(*e);
             return;
         }
     }
@@ -478,7 +474,7 @@ void World::stopRoutine(RoutineHandle h) {
 void World::stopRoutinesOf(const Component& owner) {
     for (std::size_t i = 0; i < routines_.size(); ++i) {
         RoutineEntry& e = *routines_[i];
-        if (e.ownerPtr == &owner && e.top) stopEntry(e);
+        if (e.ownerPtr == &owner && e.top) releaseRoutine(e);
     }
 }
 

@@ -151,7 +151,6 @@ private:
     void processDestroyQueue();
     void releaseRoutine(RoutineEntry& e);
     void runEntry(RoutineEntry& e);
-    void stopEntry(RoutineEntry& e);
     void freeGraveyard();
 
     std::vector<GameObject*> objects_;  // every object, in creation order
