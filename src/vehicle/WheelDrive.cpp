@@ -20,12 +20,9 @@ namespace bd {
 
 namespace {
 
+// The gas as the record holds it now: what the pedal wrote, or 0 once this step released it.
 float sharedGas() {
     return InputManager::ins ? InputManager::ins->gasInputMobile : 0;
-}
-
-void zeroSharedGas() {
-    if (InputManager::ins) InputManager::ins->gasInputMobile = 0;
 }
 
 bool isRunning() {
@@ -124,73 +121,98 @@ void WheelDrive::fixedUpdate() {
 void WheelDrive::updateBus() {
     Rigidbody* rb = body();
     if (!rb) return;
-    float dt = Time::deltaTime();
+    readInput();
+    measureSpeed(*rb);
+    wheelFx();
+    Torques t = pedalTorques();
+    Keyboard keys = readKeyboard();
+    float theta = steer(keys.horizontal);
+    t.drive += maxTorque * keys.vertical * step_.gear;
+    limitSpeed(t);
+    changeDirection(t, keys.handBrake);
+    holdAndDamp(*rb, t);
+    brakeFx(t.brake);
+    t.drive = addSlipTorque(addTorqueBoost(t.drive));
+    driveWheels(theta, t);
+    followEngine();
+    reverseBeeper();
+}
 
-    // 1. Vehicle sub-steps, set through wheel 0 for the whole vehicle.
+void WheelDrive::readInput() {
+    // Vehicle sub-steps, set through wheel 0 for the whole vehicle.
     WheelCollider* wheel0 = m_Wheels.empty() ? nullptr : m_Wheels[0].get();
     if (wheel0) wheel0->configureVehicleSubsteps(criticalSpeed, stepsBelow, stepsAbove);
 
-    // 2. The shared input, wheel 0's rpm and the fuel level.
     InputManager* in = InputManager::ins;
-    float g = in ? in->gasInputMobile : 0;
-    float s = in ? in->steeringInputMobile : 0;
-    int G = in ? in->gear : 1;
-    float bIn = in ? in->brakeInputMobile : 0;
-    float rpm = wheel0 ? wheel0->rpm() : 0;
-    float fuel = automotiveGUI ? automotiveGUI->fuelTarget : 1;
+    step_.gas = in ? in->gasInputMobile : 0;
+    step_.steering = in ? in->steeringInputMobile : 0;
+    step_.gear = in ? in->gear : 1;
+    step_.brake = in ? in->brakeInputMobile : 0;
+    step_.rpm = wheel0 ? wheel0->rpm() : 0;
+    step_.fuel = automotiveGUI ? automotiveGUI->fuelTarget : 1;
+    step_.running = isRunning();
+}
 
-    // 3. Speed in the display unit.
-    float m = glm::length(rb->velocity());
-    bool inMph = speedDisplay == mph;
-    float unit = inMph ? 2.237f : 3.6f;
+void WheelDrive::releaseGas() {
+    step_.gas = 0;
+    if (InputManager::ins) InputManager::ins->gasInputMobile = 0;
+}
+
+void WheelDrive::measureSpeed(Rigidbody& rb) {
+    float unit = speedDisplay == mph ? 2.237f : 3.6f;
     if (automotiveGUI) automotiveGUI->speedAmplitude = velocitySmoothing * unit;
-    currentSpeed = m * unit * velocitySmoothing;
+    currentSpeed = glm::length(rb.velocity()) * unit * velocitySmoothing;
+}
+
+WheelDrive::Torques WheelDrive::pedalTorques() {
     float v = currentSpeed;
+    bool inMph = speedDisplay == mph;
+    Torques t;
 
-    // 4.
-    wheelFx();
-
-    // 5. Brake and the brake latch.
-    float B = brakeTorque * bIn;
-    if (B > 0 && g < 0.9f) {
+    // The brake pedal, and the latch that holds a braked bus until the gas passes 0.9.
+    t.brake = brakeTorque * step_.brake;
+    if (t.brake > 0 && step_.gas < 0.9f) {
         brakesOn = true;
-    } else if (B == 0 && g > 0.9f) {
+    } else if (t.brake == 0 && step_.gas > 0.9f) {
         brakesOn = false;
     }
 
-    // 6.
-    float D = maxTorque * g * G;
+    t.drive = maxTorque * step_.gas * step_.gear;
 
-    // 7. Low-speed hold: a latched bus creeps no faster than L.
+    // Low-speed hold: a latched bus creeps no faster than L.
     float L = inMph ? 3.105f : 5.0f;
     if (brakesOn && v > 0 && v < L) {
         antiSlipTime = 0;
-        B = brakeTorque;
-        zeroSharedGas();
-        D = 0;
+        t.brake = brakeTorque;
+        releaseGas();
+        t.drive = 0;
     }
 
-    // 8. Launch ramp while the gas is held at full.
+    // Launch ramp while the gas is held at full.
     float R = inMph ? 21.735f : 35.0f;
-    g = sharedGas();
-    G = in ? in->gear : 1;
-    if (v < R && G == 1 && g == 1 && !brakesOn) {
+    float dt = Time::deltaTime();
+    if (v < R && step_.gear == 1 && step_.gas == 1 && !brakesOn) {
         boostTorqueFactor += dt * 100;
-        D += boostTorqueFactor;
-    } else if (v < R / 2 && G == -1 && g == 1 && !brakesOn) {
+        t.drive += boostTorqueFactor;
+    } else if (v < R / 2 && step_.gear == -1 && step_.gas == 1 && !brakesOn) {
         boostTorqueFactor += dt * 100;
-        D -= boostTorqueFactor;
+        t.drive -= boostTorqueFactor;
     } else {
         boostTorqueFactor = 0;
     }
+    return t;
+}
 
-    // 9. Keyboard.
-    float h = Input::getAxis("Horizontal");
-    float k = Input::getAxis("Vertical");
-    float K = Input::getKey("X") ? brakeTorque : 0;
+WheelDrive::Keyboard WheelDrive::readKeyboard() const {
+    Keyboard k;
+    k.horizontal = Input::getAxis("Horizontal");
+    k.vertical = Input::getAxis("Vertical");
+    k.handBrake = Input::getKey("X") ? brakeTorque : 0;
+    return k;
+}
 
-    // 10.-12. Steer angle, driver's head and the cab's steering wheel.
-    float theta = maxAngle * s + maxAngle * h;
+float WheelDrive::steer(float horizontal) {
+    float theta = maxAngle * step_.steering + maxAngle * horizontal;
     turnDriverHead(theta);
     if (steeringWheel) {
         Vec3 e = steeringWheel->localEulerAngles();
@@ -200,51 +222,51 @@ void WheelDrive::updateBus() {
         if (steeringAxis == SteeringAxis::Z) e.z = turn;
         steeringWheel->setLocalEulerAngles(e);
     }
+    return theta;
+}
 
-    // 13.
-    D += maxTorque * k * G;
+void WheelDrive::limitSpeed(Torques& t) const {
+    if (step_.gear == 1 && currentSpeed >= maxSpeed * 1.01f) t.drive = 0;
+    if (step_.gear == -1 && currentSpeed >= maxSpeed * 0.35f) t.drive = 0;
+}
 
-    // 14. Speed limits.
-    if (G == 1 && v >= maxSpeed * 1.01f) D = 0;
-    if (G == -1 && v >= maxSpeed * 0.35f) D = 0;
-
-    // 15. Direction change: braked to a stop unless the player holds full gas.
-    bool running = isRunning();
-    g = sharedGas();
-    if (v > 0.1f && G != previousGear && g < 1 && running) {
-        B = brakeTorque;
+void WheelDrive::changeDirection(Torques& t, float handBrake) {
+    // Braked to a stop unless the player holds full gas; the new direction is committed once
+    // the bus rolls with the gas nearly full.
+    int G = step_.gear;
+    if (currentSpeed > 0.1f && G != previousGear && step_.gas < 1 && step_.running) {
+        t.brake = brakeTorque;
         boostTorqueFactor = 0;
         brakesOn = true;
         antiSlipTime = 0;
-        zeroSharedGas();
-        D = 0;
+        releaseGas();
+        t.drive = 0;
     } else {
-        B += K;
-        if (v > 1 && G != previousGear && g > 0.98f && running) previousGear = G;
+        t.brake += handBrake;
+        if (currentSpeed > 1 && G != previousGear && step_.gas > 0.98f && step_.running)
+            previousGear = G;
     }
+}
 
-    // 16. Outside Running the bus is held; damping.
+void WheelDrive::holdAndDamp(Rigidbody& rb, Torques& t) {
     bool damp = false;
-    if (!running) {
-        B = brakeTorque;
+    if (!step_.running) {
+        t.brake = brakeTorque;
         brakesOn = true;
         boostTorqueFactor = 0;
-        zeroSharedGas();
-        D = 0;
+        releaseGas();
+        t.drive = 0;
         damp = true;
     } else {
-        damp = B > 0 || D == 0;
+        damp = t.brake > 0 || t.drive == 0;
     }
     if (damp) {
-        rb->setVelocity(rb->velocity() * 0.995f);
+        rb.setVelocity(rb.velocity() * 0.995f);
         antiSlipTime = 0;
     }
+}
 
-    // 17.-18.
-    brakeFx(B);
-    D = addSlipTorque(addTorqueBoost(D));
-
-    // 19. The wheels, and their visuals on their poses.
+void WheelDrive::driveWheels(float theta, const Torques& t) {
     for (const auto& ref : m_Wheels) {
         WheelCollider* w = ref.get();
         if (!w) continue;
@@ -252,9 +274,9 @@ void WheelDrive::updateBus() {
         bool front = along > 0;
         bool rear = along < 0;
         if (front) w->steerAngle = theta;
-        if (rear) w->brakeTorque = B;
-        if (rear && driveType != DriveType::FrontWheelDrive) w->motorTorque = D;
-        if (!rear && driveType != DriveType::RearWheelDrive) w->motorTorque = D;
+        if (rear) w->brakeTorque = t.brake;
+        if (rear && driveType != DriveType::FrontWheelDrive) w->motorTorque = t.drive;
+        if (!rear && driveType != DriveType::RearWheelDrive) w->motorTorque = t.drive;
         if (GameObject* visual = w->gameObject().child(0)) {
             Vec3 p;
             Quat q;
@@ -262,17 +284,19 @@ void WheelDrive::updateBus() {
             visual->setPositionAndRotation(p, q);
         }
     }
+}
 
-    // 20. Engine pitch follows the revolutions.
-    if (engineAudio) {
-        float target = std::clamp(1 + rpm * 0.005f, 1.0f, 1.4f);
-        engineAudio->pitch += (target - engineAudio->pitch) * std::clamp(dt * 10, 0.0f, 1.0f);
-    }
+void WheelDrive::followEngine() {
+    if (!engineAudio) return;
+    float target = std::clamp(1 + step_.rpm * 0.005f, 1.0f, 1.4f);
+    float dt = Time::deltaTime();
+    engineAudio->pitch += (target - engineAudio->pitch) * std::clamp(dt * 10, 0.0f, 1.0f);
+}
 
-    // 21. Reverse beeper.
-    if (G == 1) {
+void WheelDrive::reverseBeeper() {
+    if (step_.gear == 1) {
         bReverseGear = false;
-    } else if (G == -1 && fuel > 0 && !bReverseGear) {
+    } else if (step_.gear == -1 && step_.fuel > 0 && !bReverseGear) {
         startRoutine(reverseGearSound());
         bReverseGear = true;
     }

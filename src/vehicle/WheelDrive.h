@@ -103,7 +103,7 @@ public:
     void closeLeftSignal();
     void closeRightSignal();
 
-    // Steps of updateBus.
+    // Steps of updateBus that others call too.
     void turnDriverHead(float wheelAngle);
     void brakeFx(float handBrake);
     void wheelFx();
@@ -121,13 +121,49 @@ protected:
     void fixedUpdate() override;
 
 private:
+    // What one physics step works from: the shared input read once at its start (the gas
+    // falls to 0 where the step releases it), wheel 0's revolutions, the fuel and the state.
+    struct StepInput {
+        float gas = 0;
+        float steering = 0;
+        int gear = 1;
+        float brake = 0;
+        float rpm = 0;
+        float fuel = 1;
+        bool running = false;
+    };
+    // The torques one step builds for the wheels.
+    struct Torques {
+        float drive = 0;
+        float brake = 0;
+    };
+    // The desktop keys: steering and drive axes, and the hand brake's torque.
+    struct Keyboard {
+        float horizontal = 0;
+        float vertical = 0;
+        float handBrake = 0;
+    };
+
     Rigidbody* body() const;
+    // The steps of updateBus, in their order.
+    void readInput();
+    void measureSpeed(Rigidbody& rb);
+    Torques pedalTorques();
+    Keyboard readKeyboard() const;
+    float steer(float horizontal);
+    void limitSpeed(Torques& t) const;
+    void changeDirection(Torques& t, float handBrake);
+    void holdAndDamp(Rigidbody& rb, Torques& t);
+    void driveWheels(float theta, const Torques& t);
+    void followEngine();
+    void reverseBeeper();
+    // Lets go of the gas for this step and in the shared record (the pedal sets it again
+    // next frame).
+    void releaseGas();
 
     Ref<Rigidbody> body_;
     Ref<RotateCamera> driverHead_;  // on "CamRig/CamDriverPosition"
-    // Shared input of the current physics step, read at step 2 and again at step 8.
-    float gas_ = 0;
-    int gear_ = 1;
+    StepInput step_;
 };
 
 }  // namespace bd
