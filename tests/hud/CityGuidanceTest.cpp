@@ -1,0 +1,82 @@
+// The GPS arrow in the first city, with the real scene, the real bus template and the level
+// canvas: which way the arrow's drawn tip points on screen.
+#include <cmath>
+
+#include "CityFixture.h"
+#include "platform/ui/UiDrawList.h"
+#include "platform/ui/UiImage.h"
+
+namespace bd::test {
+namespace {
+
+class CityGuidanceTest : public CityFixture {
+protected:
+    // Moves the level's parking lot to `offset` metres from the bus in the bus's own frame
+    // (x right, z ahead), level with it, and lets the guidance turn the arrow.
+    void putLotAt(float right, float ahead) {
+        GameObject& b = bus->gameObject();
+        Vec3 fwd = b.forward();
+        fwd.y = 0;
+        fwd = normalize(fwd);
+        const Vec3 side = cross(vec3::up, fwd);  // the bus's right
+        Vec3 p = b.position() + fwd * ahead + side * right;
+        ASSERT_TRUE(level->parkingLot);
+        level->parkingLot->setPosition(p);
+        frame();
+        frame();
+    }
+
+    // Where the arrow's drawn tip points on the screen, as a heading in degrees: 0 up,
+    // 90 left, -90 right. The arrow's quad is found by its image, and the sprite's opaque
+    // pixels are carried through the quad to the screen; the arrow head holds more of them
+    // than the shaft, so their centre lies from the quad's centre towards the tip.
+    float drawnTipHeading() {
+        GameObject* arrow = world.find("Canvas")->find("Gps/Arrow");
+        EXPECT_NE(arrow, nullptr);
+        if (!arrow) return NAN;
+        EXPECT_TRUE(arrow->activeInHierarchy()) << "the GPS arrow is hidden";
+        const Sprite& sprite = arrow->getComponent<UiImage>()->sprite;
+        const UiDrawList& list = world.service<UiSystem>().buildDrawList();
+        for (const UiQuad& q : list.quads) {
+            if (q.texture != sprite.texture || std::fabs(q.uv[0].x - sprite.uvMin.x) > 1e-5f ||
+                std::fabs(q.uv[0].y - sprite.uvMin.y) > 1e-5f)
+                continue;
+            const Image& img = sprite.texture->image();
+            const int x0 = int(sprite.uvMin.x * img.width), x1 = int(sprite.uvMax.x * img.width);
+            const int y0 = int(sprite.uvMin.y * img.height), y1 = int(sprite.uvMax.y * img.height);
+            Vec2 sum{0, 0};
+            double n = 0;
+            for (int y = y0; y < y1; ++y)
+                for (int x = x0; x < x1; ++x) {
+                    if (img.pixel(x, y)[3] < 128) continue;
+                    const float s = (x + 0.5f - x0) / float(x1 - x0);
+                    const float t = (y + 0.5f - y0) / float(y1 - y0);
+                    sum += q.pos[0] + (q.pos[1] - q.pos[0]) * s + (q.pos[3] - q.pos[0]) * t;
+                    n += 1;
+                }
+            EXPECT_GT(n, 0);
+            const Vec2 centre = (q.pos[0] + q.pos[1] + q.pos[2] + q.pos[3]) * 0.25f;
+            const Vec2 d = sum / float(n) - centre;
+            return std::atan2(-d.x, -d.y) * 57.29578f;  // screen y grows downwards
+        }
+        ADD_FAILURE() << "the GPS arrow is not drawn";
+        return NAN;
+    }
+};
+
+TEST_F(CityGuidanceTest, TheArrowsTipPointsTowardsTheLotOnScreen) {
+    loadCity();
+    struct Case {
+        const char* where;
+        float right, ahead;
+        float tipHeading;
+    };
+    for (Case c : {Case{"ahead", 0, 80, 0}, Case{"left", -80, 0, 90}, Case{"right", 80, 0, -90},
+                   Case{"ahead on the left", -60, 60, 45}}) {
+        putLotAt(c.right, c.ahead);
+        EXPECT_NEAR(drawnTipHeading(), c.tipHeading, 8) << "the lot " << c.where;
+    }
+}
+
+}  // namespace
+}  // namespace bd::test
