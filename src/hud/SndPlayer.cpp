@@ -4,13 +4,25 @@ namespace bd {
 
 SndPlayer* SndPlayer::current = nullptr;
 
+// The player registers when it is created, so a dashboard on the same object, enabled in the
+// same instantiation before this player's own enable, already plays its start sound here.
 void SndPlayer::awake() {
     if (!som) som = getComponent<AudioSource>();
+    becomeCurrent();
 }
 
 void SndPlayer::onEnable() {
-    if (gameObject().activeInHierarchy() && (!current || isMaster)) current = this;
+    becomeCurrent();
+    playWaitingSlots();
     if (playOnEnable) indexSnd(enableIndex);
+}
+
+void SndPlayer::start() {
+    playWaitingSlots();
+}
+
+void SndPlayer::becomeCurrent() {
+    if (gameObject().activeInHierarchy() && (!current || isMaster)) current = this;
 }
 
 void SndPlayer::onDestroy() {
@@ -26,7 +38,24 @@ void SndPlayer::indexSnd(int index) {
 void SndPlayer::playSlot(int index) {
     AudioSource* source = som.get();
     if (!source || index < 0 || index >= static_cast<int>(sounds.size())) return;
-    if (sounds[index]) source->playOneShot(sounds[index], volume);
+    if (!sounds[index]) return;
+    if (!source->isActiveAndEnabled() && source->enabled() &&
+        source->gameObject().activeInHierarchy()) {
+        // Asked while the object is still being built (the dashboard beside this player plays
+        // its start sound when it is enabled): the source is about to be enabled, so the
+        // slot waits for it instead of being dropped.
+        waitingSlots.push_back(index);
+        return;
+    }
+    source->playOneShot(sounds[index], volume);
+}
+
+void SndPlayer::playWaitingSlots() {
+    AudioSource* source = som.get();
+    if (waitingSlots.empty() || !source || !source->isActiveAndEnabled()) return;
+    std::vector<int> slots;
+    slots.swap(waitingSlots);
+    for (int index : slots) playSlot(index);
 }
 
 void SndPlayer::playClip(const std::shared_ptr<AudioClip>& clip, float clipVolume) {

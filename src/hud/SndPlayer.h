@@ -46,10 +46,15 @@ public:
 protected:
     void awake() override;
     void onEnable() override;
+    void start() override;
     void onDestroy() override;
 
 private:
+    void becomeCurrent();
     void playSlot(int index);
+    void playWaitingSlots();
+
+    std::vector<int> waitingSlots;  // slots asked for before the source was enabled
 };
 
 }  // namespace bd

@@ -1,8 +1,11 @@
-// The GPS arrow in the first city, with the real scene, the real bus template and the level
-// canvas: which way the arrow's drawn tip points on screen.
+// The GPS arrow and the dashboard's start-up in the first city, with the real scene, the real
+// bus template and its panel: which way the arrow's drawn tip points on screen, and the engine
+// start sound when the level begins.
 #include <cmath>
 
 #include "CityFixture.h"
+#include "hud/SndPlayer.h"
+#include "platform/audio/Mixer.h"
 #include "platform/ui/UiDrawList.h"
 #include "platform/ui/UiImage.h"
 
@@ -76,6 +79,17 @@ TEST_F(CityGuidanceTest, TheArrowsTipPointsTowardsTheLotOnScreen) {
         putLotAt(c.right, c.ahead);
         EXPECT_NEAR(drawnTipHeading(), c.tipHeading, 8) << "the lot " << c.where;
     }
+}
+
+TEST_F(CityGuidanceTest, TheEngineStartSoundPlaysWhenTheLevelBegins) {
+    loadCity();
+    ASSERT_NE(SndPlayer::current, nullptr);
+    EXPECT_EQ(&SndPlayer::current->gameObject(), &gui->gameObject())
+        << "the panel's own sound player is the master";
+    int starts = 0;
+    for (const StartedClip& c : world.service<AudioSystem>().mixer().startedClips())
+        starts += c.clip == "engine" && c.oneShot;  // not the engine hum
+    EXPECT_GE(starts, 1) << "slot 3, the engine start, played";
 }
 
 }  // namespace
