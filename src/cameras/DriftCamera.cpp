@@ -6,6 +6,7 @@
 #include "platform/core/Log.h"
 #include "platform/core/Random.h"
 #include "platform/core/Time.h"
+#include "platform/physics/Physics.h"
 #include "vehicle/WheelDrive.h"
 
 namespace bd {
@@ -84,6 +85,8 @@ bool DriftCamera::frozen() const {
 }
 
 void DriftCamera::fixedUpdate() {
+    // A paused world stands still, and so does the view of it.
+    if (Physics::paused()) return;
     if (activeCamIndex != 2) updateCamera(Time::deltaTime());
 }
 

@@ -7,6 +7,7 @@
 #include "level/GameManager.h"
 #include "platform/app/Application.h"
 #include "platform/core/GameObject.h"
+#include "platform/physics/Physics.h"
 #include "platform/render/Camera.h"
 #include "platform/store/SaveStore.h"
 #include "platform/ui/Button.h"
@@ -164,12 +165,15 @@ void GameManager::showPauseWindow() {
     if (gameState != GameState::Running && gameState != GameState::GettingFuel) return;
     previousState = gameState;
     gameState = GameState::Paused;
+    // The world stands still under the pause window; every body goes on at its speed after.
+    Physics::setPaused(true);
     window->setActive(true);
     showBanner();
 }
 
 void GameManager::closePauseWindow() {
     if (gameState == GameState::Paused) gameState = previousState;
+    Physics::setPaused(false);
     if (pauseWindow) pauseWindow->setActive(false);
 }
 

@@ -121,6 +121,9 @@ void WheelDrive::fixedUpdate() {
 void WheelDrive::updateBus() {
     Rigidbody* rb = body();
     if (!rb) return;
+    // Paused: the world stands still and the bus with it, neither held nor slowed, so it
+    // drives on at its speed when the pause ends.
+    if (GameManager::ins && GameManager::ins->gameState == GameState::Paused) return;
     readInput();
     measureSpeed(*rb);
     wheelFx();

@@ -93,7 +93,8 @@ TEST_F(DrivingFeel, ReverseWithFullGasCommitsTheNewDirection) {
 
 TEST_F(DrivingFeel, OutsideRunningTheBusComesToRest) {
     ASSERT_GT(accelerateTo(40), 0);
-    gm->gameState = GameState::Paused;
+    // The level's end holds the bus; a pause does not (the paused world stands still).
+    gm->gameState = GameState::LevelCompletedAnimation;
     float last = std::fabs(forwardSpeed());
     for (int i = 0; i < 150; ++i) {
         step();

@@ -137,7 +137,8 @@ TEST_F(Drive, ReverseWhileRollingForwardBrakesUnlessFullGas) {
 
 TEST_F(Drive, OutsideRunningTheBusIsHeldAndDamped) {
     pedalsOff();
-    for (GameState s : {GameState::Paused, GameState::LevelFailed, GameState::GettingFuel}) {
+    for (GameState s :
+         {GameState::LevelCompletedAnimation, GameState::LevelFailed, GameState::GettingFuel}) {
         gm->gameState = s;
         bus->brakesOn = false;
         setShownSpeed(40);
@@ -149,6 +150,19 @@ TEST_F(Drive, OutsideRunningTheBusIsHeldAndDamped) {
         EXPECT_TRUE(bus->brakesOn);
         EXPECT_EQ(input->gasInputMobile, 0);
     }
+}
+
+// Paused, the world stands still: the bus keeps its speed and its driver's gas for later.
+TEST_F(Drive, PausedTheBusIsNeitherHeldNorDamped) {
+    pedalsOff();
+    gm->gameState = GameState::Paused;
+    bus->brakesOn = false;
+    setShownSpeed(40);
+    Vec3 before = body->velocity();
+    drive(1);
+    EXPECT_EQ(body->velocity(), before);
+    EXPECT_FALSE(bus->brakesOn);
+    EXPECT_EQ(input->gasInputMobile, 1);
 }
 
 TEST_F(Drive, SteeringSumsTouchAndKeyboardUnclamped) {

@@ -30,6 +30,13 @@ PhysicsWorld& current() {
 
 }  // namespace
 
+void Physics::setPaused(bool paused) {
+    current().setPaused(paused);
+}
+bool Physics::paused() {
+    return current().paused();
+}
+
 Vec3 Physics::gravity() {
     return current().gravity();
 }

@@ -18,6 +18,10 @@ class Physics {
 public:
     static constexpr float kInfinity = std::numeric_limits<float>::infinity();
 
+    // Stops and resumes the current world's simulation; bodies keep their velocities.
+    static void setPaused(bool paused);
+    static bool paused();
+
     static Vec3 gravity();
     static void setGravity(const Vec3& g);
 

@@ -86,6 +86,13 @@ void PhysicsWorld::setGravity(const Vec3& g) {
     }
 }
 
+void PhysicsWorld::setPaused(bool paused) {
+    impl_->paused = paused;
+}
+bool PhysicsWorld::paused() const {
+    return impl_->paused;
+}
+
 std::size_t PhysicsWorld::bodyCount() const {
     return impl_->bodies.size();
 }
@@ -204,7 +211,7 @@ void PhysicsWorld::removeWheel(WheelCollider& w) {
 
 void PhysicsWorld::fixedStep(World&, double dt) {
     PhysicsWorldImpl& m = *impl_;
-    if (!(dt > 0)) return;
+    if (!(dt > 0) || m.paused) return;
     m.sync();
     m.followObjects();
     m.stepVehicles(static_cast<float>(dt));
@@ -218,6 +225,8 @@ void PhysicsWorld::fixedStep(World&, double dt) {
 }
 
 void PhysicsWorld::afterLateUpdate(World& world) {
+    // While paused the objects stay where they were last drawn.
+    if (impl_->paused) return;
     double step = world.clock().fixedStep;
     float alpha = step > 0 ? static_cast<float>(world.clock().accumulated() / step) : 1.0f;
     alpha = std::clamp(alpha, 0.0f, 1.0f);
@@ -231,6 +240,7 @@ void PhysicsWorld::afterLateUpdate(World& world) {
 }
 
 void PhysicsWorld::onSceneCleared(World&) {
+    impl_->paused = false;
     impl_->pairs.clear();
     impl_->pairIndex.clear();
 }

@@ -39,6 +39,12 @@ public:
                                        const Vec3& direction, const Quat& orientation,
                                        float maxDistance, std::uint32_t layerMask);
 
+    // A paused world stands still: no step runs, so every body keeps its place and the
+    // velocities it had, and goes on with them when the pause ends. Casts still answer.
+    // Loading a new scene ends a pause.
+    void setPaused(bool paused);
+    bool paused() const;
+
     std::size_t bodyCount() const;
     std::size_t colliderCount() const;
     std::uint64_t stepCount() const;

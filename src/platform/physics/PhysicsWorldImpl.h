@@ -155,6 +155,7 @@ struct PhysicsWorldImpl {
     std::vector<WheelCollider*> wheels;  // registered, attached or not
     std::vector<WheelCollider*> dirtyWheels;
     bool dirty = false;
+    bool paused = false;
     std::uint64_t steps = 0;
 
     std::vector<ContactPair> pairs;

@@ -101,6 +101,46 @@ TEST(Body, InterpolatedBodyShowsAPoseBetweenSteps) {
     EXPECT_NEAR(box->position().x, rb->position().x - 0.01f, 2e-3f);
 }
 
+TEST(Body, APausedWorldStandsStillAndGoesOnAtTheSameSpeed) {
+    World world;
+    makeGround(world);
+    GameObject* box = makeBox(world, "Box", {0, 0.5f, 0}, {1, 1, 1}, 10);
+    GameObject* ball = makeBox(world, "Ball", {0, 20, 5}, {1, 1, 1}, 1);  // falling
+    auto* rb = box->getComponent<Rigidbody>();
+    auto* fall = ball->getComponent<Rigidbody>();
+    rb->interpolate = true;
+    rb->setVelocity({4, 0, 0});
+    runSteps(world, 10);
+    const Vec3 at = box->position(), velocity = rb->velocity(), ballAt = ball->position();
+    const Vec3 spin = rb->angularVelocity(), falling = fall->velocity();
+    Physics::setPaused(true);
+    EXPECT_TRUE(Physics::paused());
+    runSteps(world, 125);  // 2.5 s
+    world.runFrame(0.01);  // half a step: an interpolated body does not creep either
+    EXPECT_EQ(box->position(), at);
+    EXPECT_EQ(rb->velocity(), velocity);
+    EXPECT_EQ(rb->angularVelocity(), spin);
+    EXPECT_EQ(ball->position(), ballAt);
+    EXPECT_EQ(fall->velocity(), falling);
+    // Casts still see the world as it stands.
+    EXPECT_TRUE(Physics::raycast(at + Vec3(0, 5, 0), {0, -1, 0}, 10));
+    Physics::setPaused(false);
+    runSteps(world, 1);
+    EXPECT_NEAR(rb->velocity().x, velocity.x, 0.1f);
+    EXPECT_GT(box->position().x, at.x);
+    EXPECT_LT(ball->position().y, ballAt.y);
+}
+
+TEST(Body, LoadingANewSceneEndsAPause) {
+    World world;
+    Physics::setPaused(true);
+    world.clear();
+    EXPECT_FALSE(Physics::paused());
+    GameObject* ball = makeBox(world, "Ball", {0, 20, 0}, {1, 1, 1}, 1);
+    runSteps(world, 10);
+    EXPECT_LT(ball->position().y, 20);
+}
+
 TEST(Body, BadMassIsReplacedAndLogged) {
     World world;
     makeGround(world);
