@@ -8,9 +8,7 @@ namespace bd {
 bool AutomotiveGUI::gaugesMayRun() const {
     const GameManager* level = GameManager::ins;
     if (!level) return false;
-    if (level->gameState != GameState::Running && level->gameState != GameState::GettingFuel) {
-        return false;
-    }
+    if (!level->isPlaying()) return false;
     const RectTransform* panel = carPanel.get();
     return isActive && panel && panel->gameObject().activeSelf();
 }

@@ -8,7 +8,7 @@
 #include "ads/AdMobAds.h"
 #include "cameras/DriftCamera.h"
 #include "hud/AutomotiveGUI.h"
-#include "level/LevelLayout.h"
+#include "objectives/ParkingLot.h"
 #include "platform/app/Application.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
@@ -31,19 +31,28 @@ namespace bd {
 
 GameManager* GameManager::ins = nullptr;
 
-namespace {
+// ---- helpers -------------------------------------------------------------------------------
 
-SaveStore& store() {
+bool GameManager::isRunning() {
+    return ins && ins->gameState == GameState::Running;
+}
+
+bool GameManager::isPlaying() const {
+    return gameState == GameState::Running || gameState == GameState::GettingFuel;
+}
+
+SaveStore& GameManager::store() {
     return SaveStore::instance();
 }
 
-void setActive(GameObject* o, bool active) {
-    if (o) o->setActive(active);
+void GameManager::storeInt(const std::string& key, int value) {
+    store().setInt(key, value);
+    store().save();
 }
 
-}  // namespace
-
-// ---- helpers -------------------------------------------------------------------------------
+void GameManager::setActive(GameObject* o, bool active) {
+    if (o) o->setActive(active);
+}
 
 GameObject* GameManager::ui(const char* path) const {
     GameObject* c = canvas.get();
@@ -80,10 +89,7 @@ void GameManager::setCameraFar(float farClip) {
 
 AutomotiveGUI* GameManager::dashboard() const {
     WheelDrive* b = bus.get();
-    if (!b) return nullptr;
-    if (b->automotiveGUI) return b->automotiveGUI.get();
-    if (auto* own = b->gameObject().getComponentInChildren<AutomotiveGUI>(true)) return own;
-    return AutomotiveGUI::current;
+    return b ? b->automotiveGUI.get() : nullptr;
 }
 
 float GameManager::fuel() const {
@@ -233,8 +239,14 @@ void GameManager::initParkingLot() {
         return;
     }
     const int index = std::clamp(currentLevelIndex - 1, 0, levelCount() - 1);
-    parkingLot = world().instantiate(parkingLotTemplates[static_cast<std::size_t>(index)]);
-    remainingParkingTime = LevelLayout::parkingDuration(parkingLot.get()) + 0.5f;
+    const Template& layout = parkingLotTemplates[static_cast<std::size_t>(index)];
+    parkingLot = world().instantiate(layout);
+    ParkingLot* lot = parkingLot ? parkingLot->getComponent<ParkingLot>() : nullptr;
+    if (parkingLot && !lot) {
+        Log::error(Log::cat("level layout ", layout.name(),
+                            " has no ParkingLot: the level runs the default countdown"));
+    }
+    remainingParkingTime = (lot ? lot->parkingDuration : ParkingLot().parkingDuration) + 0.5f;
 }
 
 void GameManager::initBus() {
@@ -249,8 +261,17 @@ void GameManager::initBus() {
     busObj->setActive(true);
     bus = busObj->getComponent<WheelDrive>();
     if (!bus) bus = busObj->getComponentInChildren<WheelDrive>(true);
-    if (GameObject* sp = LevelLayout::spawnPoint(parkingLot.get()))
+    if (!bus) Log::error(Log::cat("bus ", busObj->name, " has no WheelDrive: nothing drives it"));
+    if (bus && !bus->automotiveGUI) {
+        Log::error(Log::cat("bus ", busObj->name,
+                            " has no dashboard (AutomotiveGUI below it): no speed, revolutions or "
+                            "fuel are shown"));
+    }
+    ParkingLot* lot = parkingLot ? parkingLot->getComponent<ParkingLot>() : nullptr;
+    if (GameObject* sp = lot ? lot->spawnPoint.get() : nullptr)
         busObj->setPositionAndRotation(sp->position(), sp->rotation());
+    else if (lot)
+        Log::error(Log::cat("level layout ", parkingLot->name, " has no \"SpawnPoint\""));
     if (!busAmbiance)
         if (GameObject* amb = busObj->find("BusAmbiance")) busAmbiance = amb;
     if (AutomotiveGUI* gui = dashboard())

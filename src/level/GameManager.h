@@ -21,6 +21,7 @@ namespace bd {
 
 class AutomotiveGUI;
 class Button;
+class SaveStore;
 class Slider;
 class Toggle;
 class Text;
@@ -87,6 +88,12 @@ public:
     bool outOfFuelReported = false;  // the empty tank has ended the level once
 
     static GameManager* ins;
+
+    // A level exists and is being driven: most of the level's checks act only then.
+    static bool isRunning();
+    // The level is being driven or refuelled: the states in which fares and quests complete
+    // it, the dashboard runs and the pause window may open.
+    bool isPlaying() const;
 
     // States and level start.
     void initParkingLot();
@@ -157,7 +164,8 @@ public:
     void closeFeedbackMessage();
     void OnQuestCompleted(const std::string& name, int reward, bool removeFromGame);
     void OnSecretFound(const std::string& name, const std::string& msg, int reward);
-    // The bus's dashboard (on the bus, else the level's current one), or null without a bus.
+    // The bus's own dashboard, or null without a bus (a bus built without one is reported when
+    // it is created).
     AutomotiveGUI* dashboard() const;
     float fuel() const;  // the dashboard's fuelTarget; 0 without one
 
@@ -188,6 +196,9 @@ protected:
     void onDestroy() override;
 
 private:
+    static SaveStore& store();
+    static void storeInt(const std::string& key, int value);  // written and saved at once
+    static void setActive(GameObject* o, bool active);        // skips a missing object
     Routine levelCompletedRoutine();
     Routine levelFailedRoutine();
     Routine refuelRoutine();

@@ -14,8 +14,6 @@
 
 namespace bd {
 
-namespace {}  // namespace
-
 // A pause holds the level's state apart from refuelling's, so a refuelling is refused while
 // paused, and one that ends while paused hands its state to the pause.
 void GameManager::OnStartGettingFuel() {
@@ -64,8 +62,8 @@ void GameManager::OnGettingFuelCompleted() {
 void GameManager::saveFuel() {
     WheelDrive* b = bus.get();
     if (!b) return;
-    SaveStore::instance().setFloat("Fuel_" + b->gameObject().name, 0.85f);
-    SaveStore::instance().save();
+    store().setFloat("Fuel_" + b->gameObject().name, 0.85f);
+    store().save();
 }
 
 void GameManager::toggleSuspensionLift() {
@@ -104,8 +102,7 @@ void GameManager::OnQuestCompleted(const std::string& name, int reward, bool rem
     showFeedbackMessage("Mission completed.", 10);
     if (removeFromGame) completedQuests.push_back(name);
     addCoins(reward);
-    const bool playing = gameState == GameState::Running || gameState == GameState::GettingFuel;
-    if (playing && earnedCoins >= targetCoins && !loadingPassengers)
+    if (isPlaying() && earnedCoins >= targetCoins && !loadingPassengers)
         gameState = GameState::LevelCompletedAnimation;
 }
 

@@ -17,19 +17,6 @@ namespace bd {
 
 namespace {
 
-SaveStore& store() {
-    return SaveStore::instance();
-}
-
-void storeInt(const std::string& key, int value) {
-    store().setInt(key, value);
-    store().save();
-}
-
-void setActive(GameObject* o, bool active) {
-    if (o) o->setActive(active);
-}
-
 // The whole number a counter text shows; false when it shows anything else.
 bool wholeNumber(const std::string& s, int& out) {
     if (s.empty()) return false;
@@ -61,8 +48,7 @@ void GameManager::OnPassengersLoaded(int amount) {
     passengersOnBoard += amount;
     if (passengersOnBoard > 5 && busAmbiance)
         if (auto* amb = busAmbiance->getComponent<BusAmbiance>()) amb->playDefaultAmbiance();
-    const bool playing = gameState == GameState::Running || gameState == GameState::GettingFuel;
-    if (playing && earnedCoins >= targetCoins) gameState = GameState::LevelCompletedAnimation;
+    if (isPlaying() && earnedCoins >= targetCoins) gameState = GameState::LevelCompletedAnimation;
 }
 
 void GameManager::initTargetCoins() {

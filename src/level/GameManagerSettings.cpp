@@ -24,10 +24,6 @@ namespace bd {
 
 namespace {
 
-SaveStore& store() {
-    return SaveStore::instance();
-}
-
 // The shortest plain decimal form: 300 -> "300", 250.7 -> "250.7".
 std::string plain(float v) {
     char buf[32];
@@ -162,7 +158,7 @@ void GameManager::closeCancelSettingsWindow() {
 void GameManager::showPauseWindow() {
     GameObject* window = pauseWindow.get();
     if (!window || window->activeSelf()) return;
-    if (gameState != GameState::Running && gameState != GameState::GettingFuel) return;
+    if (!isPlaying()) return;
     previousState = gameState;
     gameState = GameState::Paused;
     // The world stands still under the pause window; every body goes on at its speed after.

@@ -35,8 +35,8 @@ void BusStop::showMarker(bool shown) {
 }
 
 void BusStop::fixedUpdate() {
+    if (!GameManager::isRunning()) return;
     GameManager* gm = GameManager::ins;
-    if (!gm || gm->gameState != GameState::Running) return;
     if (Time::time() < nextUpdateTime) return;
     nextUpdateTime = Time::time() + kCheckInterval;
     WheelDrive* bus = gm->bus.get();

@@ -19,8 +19,8 @@ void GasStation::onTriggerExit(Collider& other) {
 
 void GasStation::fixedUpdate() {
     if (!busInside) return;
+    if (!GameManager::isRunning()) return;
     GameManager* gm = GameManager::ins;
-    if (!gm || gm->gameState != GameState::Running) return;
     WheelDrive* bus = gm->bus.get();
     if (!bus) return;
     const float stopped = bus->speedDisplay == 2 ? kStopSpeedMph : kStopSpeedKmh;

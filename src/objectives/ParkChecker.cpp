@@ -12,14 +12,6 @@
 
 namespace bd {
 
-namespace {
-
-bool running() {
-    return GameManager::ins && GameManager::ins->gameState == GameState::Running;
-}
-
-}  // namespace
-
 void ParkChecker::awake() {
     parkingSpots = 0;
     parkingSpotList.clear();
@@ -36,7 +28,7 @@ bool ParkChecker::parkingSpotEntered(GameObject* ps) const {
 }
 
 void ParkChecker::onTriggerEnter(Collider& other) {
-    if (!running()) return;
+    if (!GameManager::isRunning()) return;
     GameObject* spot = &other.gameObject();
     if (spot->tag == "ParkingSpot" && !parkingSpotEntered(spot)) {
         ++parkingSpots;
@@ -64,7 +56,7 @@ void ParkChecker::onTriggerExit(Collider& other) {
 }
 
 void ParkChecker::onCollisionEnter(const Collision& collision) {
-    if (!running() || Time::time() < nextCrashTime) return;
+    if (!GameManager::isRunning() || Time::time() < nextCrashTime) return;
     WheelDrive* drive = bus();
     if (!drive) return;
     const float gate = drive->speedDisplay == 2 ? kCrashSpeedMph : kCrashSpeedKmh;

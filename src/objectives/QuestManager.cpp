@@ -67,8 +67,8 @@ void QuestManager::findParkingLot() {
 }
 
 void QuestManager::fixedUpdate() {
+    if (!GameManager::isRunning()) return;
     GameManager* gm = GameManager::ins;
-    if (!gm || gm->gameState != GameState::Running) return;
     WheelDrive* bus = gm->bus.get();
     if (!bus) return;
 

@@ -51,10 +51,6 @@ GameObject* stopZone(BusStop& stop) {
     return stop.gameObject().find("Trigger");
 }
 
-bool running() {
-    return GameManager::ins && GameManager::ins->gameState == GameState::Running;
-}
-
 }  // namespace
 
 DriverBot* DriverBot::enable(const std::string& mode) {
@@ -72,7 +68,7 @@ DriverBot* DriverBot::enable(const std::string& mode) {
 void DriverBot::update() {
     GameManager* gm = GameManager::ins;
     WheelDrive* bus = gm ? gm->bus.get() : nullptr;
-    if (!bus || !running()) {
+    if (!bus || !GameManager::isRunning()) {
         controls_ = {};
         status = gm && gm->gameState != GameState::Running ? "level not running" : "no bus";
         return;
@@ -86,7 +82,7 @@ void DriverBot::update() {
 
 void DriverBot::lateUpdate() {
     // After the pedals and the steering control: the bot's hands are the last on the controls.
-    if (running()) write(controls_);
+    if (GameManager::isRunning()) write(controls_);
 }
 
 void DriverBot::write(const Controls& c) {

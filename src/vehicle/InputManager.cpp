@@ -38,7 +38,7 @@ void InputManager::OnControlTypeChanged(int type) {
 }
 
 void InputManager::update() {
-    if (!GameManager::ins || GameManager::ins->gameState != GameState::Running) return;
+    if (!GameManager::isRunning()) return;
     float dt = Time::deltaTime();
     if (controlType == 2) {
         if (!steeringWheel) {

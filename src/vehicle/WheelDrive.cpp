@@ -25,10 +25,6 @@ float sharedGas() {
     return InputManager::ins ? InputManager::ins->gasInputMobile : 0;
 }
 
-bool isRunning() {
-    return GameManager::ins && GameManager::ins->gameState == GameState::Running;
-}
-
 bool playing(const Ref<AudioSource>& a) {
     return a && a->isPlaying();
 }
@@ -153,7 +149,7 @@ void WheelDrive::readInput() {
     step_.brake = in ? in->brakeInputMobile : 0;
     step_.rpm = wheel0 ? wheel0->rpm() : 0;
     step_.fuel = automotiveGUI ? automotiveGUI->fuelTarget : 1;
-    step_.running = isRunning();
+    step_.running = GameManager::isRunning();
 }
 
 void WheelDrive::releaseGas() {

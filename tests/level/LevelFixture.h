@@ -16,6 +16,7 @@
 #include "game/GameTypes.h"
 #include "hud/AutomotiveGUI.h"
 #include "level/GameManager.h"
+#include "objectives/ParkingLot.h"
 #include "platform/ads/AdService.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/audio/AudioSystem.h"
@@ -76,13 +77,14 @@ inline void clearProgress() {
     s.save();
 }
 
-// A level layout: a root with its bus start place.
+// A level layout: a root with its parking lot component and the bus's start place.
 inline Template testLayout(const std::string& name, Vec3 spawn) {
     return Template::fromFunction(name, [spawn](World& w, GameObject* parent) {
         GameObject* root = w.createObject("Layout", parent);
         GameObject* sp = w.createObject("SpawnPoint", root);
         sp->setPosition(spawn);
         sp->setEulerAngles({0, 90, 0});
+        root->addComponent<ParkingLot>();
         return root;
     });
 }

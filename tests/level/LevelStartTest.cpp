@@ -3,6 +3,7 @@
 #include "LevelFixture.h"
 #include "level/LevelLaunch.h"
 #include "platform/app/RunReport.h"
+#include "platform/core/Log.h"
 #include "platform/scene/SceneManager.h"
 
 namespace bd::test {
@@ -86,6 +87,79 @@ TEST_F(LevelStartTest, LevelStartBuildsTheRun) {
     EXPECT_TRUE(shown("TopPanel/Coins"));
     EXPECT_EQ(text("TopPanel/Coins/TargetText"), "50");
     EXPECT_TRUE(gm->busAmbiance);
+}
+
+// The errors logged while a test lives.
+struct ErrorLog {
+    ErrorLog() {
+        Log::setSink([this](LogLevel level, std::string_view text) {
+            if (level == LogLevel::Error) lines.emplace_back(text);
+        });
+    }
+    ~ErrorLog() { Log::setSink({}); }
+    bool mentions(const std::string& word) const {
+        for (const std::string& l : lines)
+            if (l.find(word) != std::string::npos) return true;
+        return false;
+    }
+    std::vector<std::string> lines;
+};
+
+// The countdown comes from the layout's ParkingLot; a layout built without one is named in an
+// error and runs the lot's default.
+struct CountdownCase {
+    bool withLot;
+    float duration;
+    float countdown;
+};
+
+void PrintTo(const CountdownCase& c, std::ostream* os) {
+    *os << (c.withLot ? "a lot of " : "no lot, ") << c.duration << " s";
+}
+
+class CountdownTest : public LevelFixture, public ::testing::WithParamInterface<CountdownCase> {};
+
+TEST_P(CountdownTest, ComesFromTheLayoutsParkingLot) {
+    const CountdownCase c = GetParam();
+    ErrorLog errors;
+    createLevel(1);
+    gm->parkingLotTemplates = {Template::fromFunction("Harbour", [c](World& w, GameObject* p) {
+        GameObject* root = w.createObject("Harbour", p);
+        w.createObject("SpawnPoint", root)->setPosition({5, 0, 5});
+        if (c.withLot) root->addComponent<ParkingLot>()->parkingDuration = c.duration;
+        return root;
+    })};
+    frames(1);
+    EXPECT_FLOAT_EQ(gm->remainingParkingTime, c.countdown);
+    EXPECT_EQ(errors.mentions("Harbour"), !c.withLot);
+    if (c.withLot) {
+        EXPECT_NEAR(gm->bus->gameObject().position().x, 5, 1e-4);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Layouts, CountdownTest,
+                         ::testing::Values(CountdownCase{true, 75, 75.5f},
+                                           CountdownCase{false, 0, 120.5f}));
+
+// The dashboard is the bus's own: a bus built without one has none, even while another
+// dashboard is on screen, and the level says so.
+TEST_F(LevelStartTest, BusWithoutADashboardHasNoneAndIsReported) {
+    world.createObject("LooseDashboard", canvas)->addComponent<AutomotiveGUI>();
+    ErrorLog errors;
+    createLevel();
+    gm->vehicles = {Template::fromFunction("BareBus", [](World& w, GameObject* parent) {
+        GameObject* root = w.createObject("BareBus", parent);
+        root->addComponent<Rigidbody>()->isKinematic = true;
+        root->addComponent<BoxCollider>();
+        root->addComponent<WheelDrive>();
+        return root;
+    })};
+    frames(3);
+    ASSERT_TRUE(gm->bus);
+    EXPECT_NE(AutomotiveGUI::current, nullptr);
+    EXPECT_EQ(gm->dashboard(), nullptr);
+    EXPECT_TRUE(errors.mentions("BareBus")) << ::testing::PrintToString(errors.lines);
+    EXPECT_TRUE(errors.mentions("dashboard"));
 }
 
 TEST_F(LevelStartTest, CoinTargetsFollowTheLevelBands) {
