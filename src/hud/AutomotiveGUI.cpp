@@ -30,6 +30,7 @@ void AutomotiveGUI::findMapCamera() {
 void AutomotiveGUI::awake() {
     useCarFallback();
     findMapCamera();
+    switchHeadLights();  // the bus sets off with its headlamps as the flag says
 }
 
 void AutomotiveGUI::onEnable() {
@@ -76,6 +77,7 @@ void AutomotiveGUI::describe(Describe<AutomotiveGUI>& d) {
         .field("turnRightLight", &A::turnRightLight)
         .field("temperatureLight", &A::temperatureLight)
         .field("fuelLight", &A::fuelLight)
+        .field("headLights", &A::headLights)
         .field("useHeading", &A::useHeading)
         .field("headingAmplitude", &A::headingAmplitude)
         .field("headingOffSet", &A::headingOffSet)

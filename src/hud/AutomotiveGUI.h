@@ -20,6 +20,7 @@
 #include "platform/core/Math.h"
 #include "platform/core/Ref.h"
 #include "platform/render/Camera.h"
+#include "platform/render/Material.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
 
@@ -54,6 +55,7 @@ public:
     Ref<GameObject> turnRightLight;
     Ref<GameObject> temperatureLight;
     Ref<GameObject> fuelLight;
+    std::shared_ptr<Material> headLights;  // the bus's headlamps: they shine while lampIsOn
 
     // Heading.
     bool useHeading = true;
@@ -269,6 +271,7 @@ private:
     void updateLamps();
     void updateIndicatorTick();
     void switchBacklight(bool on);
+    void switchHeadLights();
 };
 
 }  // namespace bd

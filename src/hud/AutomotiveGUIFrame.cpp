@@ -83,6 +83,7 @@ void AutomotiveGUI::updateLamps() {
             SndPlayer::play(4);
         }
     }
+    switchHeadLights();
     if (GameObject* lamp = temperatureLight.get()) {
         if (switchLamp(*lamp, temperatureIsOn) && temperatureIsOn) {
             if (DisplayMsg* msg = consoleMsg.get()) msg->displayMsg("Engine Overheating", 5);
@@ -103,6 +104,18 @@ void AutomotiveGUI::updateLamps() {
             if (GameObject* other = turnLeftLight.get()) other->setActive(false);
         }
         if (switchLamp(*lamp, turnRightIsOn)) SndPlayer::play(5);
+    }
+}
+
+// The bus's headlamps follow the headlights' flag itself, whether or not the panel has a lamp
+// symbol for it.
+void AutomotiveGUI::switchHeadLights() {
+    Material* lamps = headLights.get();
+    if (!lamps || lamps->isEmissionEnabled() == lampIsOn) return;
+    if (lampIsOn) {
+        lamps->enableEmission();
+    } else {
+        lamps->disableEmission();
     }
 }
 

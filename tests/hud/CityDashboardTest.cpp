@@ -1,8 +1,11 @@
 // The dashboard on the real buses in the first city: the lamps as the panel template builds
 // them, the units it shows, and its engine model against each bus's own top speed.
 #include <algorithm>
+#include <memory>
+#include <vector>
 
 #include "CityFixture.h"
+#include "platform/render/MeshRenderer.h"
 #include "platform/ui/UiImage.h"
 
 namespace bd::test {
@@ -50,6 +53,38 @@ TEST_F(CityDashboardTest, TheIndicatorLampsBlinkWhileOn) {
     EXPECT_LT(lampAlpha("Left"), 0);
     EXPECT_LT(lampAlpha("Right"), 0);
 }
+
+// The headlamp material every bus template's body draws its two front lamps with.
+std::vector<std::shared_ptr<Material>> headlamps(GameObject& bus) {
+    std::vector<std::shared_ptr<Material>> found;
+    for (MeshRenderer* r : bus.getComponentsInChildren<MeshRenderer>(true))
+        for (const ModelPart& part : r->parts)
+            if (part.material && part.material->name == "BusHeadLight")
+                found.push_back(part.material);
+    return found;
+}
+
+class EachBusTest : public CityDashboardTest, public ::testing::WithParamInterface<int> {};
+
+TEST_P(EachBusTest, TheLightsKeySwitchesTheHeadlampsWithTheDashboardLamp) {
+    loadCity(GetParam());
+    run(0.5);
+    const auto lamps = headlamps(bus->gameObject());
+    ASSERT_EQ(lamps.size(), 2u) << "the bus's two headlamps";
+    GameObject* symbol = gui->gameObject().find("Canvas/Dashboard/Cluster/Lamps/Headlight");
+    ASSERT_NE(symbol, nullptr);
+    auto shining = [&] { return lamps[0]->isEmissionEnabled() && lamps[1]->isEmissionEnabled(); };
+    EXPECT_FALSE(shining()) << "the lights start off";
+    tap("F");
+    EXPECT_TRUE(gui->lampIsOn);
+    EXPECT_TRUE(symbol->activeInHierarchy());
+    EXPECT_TRUE(shining());
+    tap("F");
+    EXPECT_FALSE(symbol->activeInHierarchy());
+    EXPECT_FALSE(lamps[0]->isEmissionEnabled());
+}
+
+INSTANTIATE_TEST_SUITE_P(Buses, EachBusTest, ::testing::Range(0, 5));
 
 }  // namespace
 }  // namespace bd::test

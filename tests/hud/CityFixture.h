@@ -4,6 +4,7 @@
 // level is running. For faults that live in how the scene, the bus and its panel are wired.
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 
 #include "hud/AutomotiveGUI.h"
@@ -28,7 +29,9 @@ protected:
     void SetUp() override {
         prepareGameTestProcess("hud");
         Screen::setSize(1280, 720);
-        world.service<Input>();
+        auto source = std::make_unique<QueuedInput>();
+        keys = source.get();
+        world.service<Input>().addSource(std::move(source));
         world.service<UiSystem>();
         world.service<AudioSystem>();
         world.service<RenderWorld>();
@@ -59,6 +62,18 @@ protected:
     }
 
     void frame() { world.runFrame(1.0 / 60); }
+    // A key pressed for one frame and let go on the next, as a player taps it.
+    void tap(const std::string& key) {
+        InputEvent e;
+        e.type = InputEvent::Type::Key;
+        e.name = key;
+        e.down = true;
+        keys->pending.push_back(e);
+        frame();
+        e.down = false;
+        keys->pending.push_back(e);
+        frame();
+    }
     void run(double seconds) {
         for (int i = 0; i < static_cast<int>(seconds * 60 + 0.5); ++i) frame();
     }
@@ -71,6 +86,7 @@ protected:
     }
 
     World world;
+    QueuedInput* keys = nullptr;
     GameManager* level = nullptr;
     WheelDrive* bus = nullptr;
     AutomotiveGUI* gui = nullptr;
