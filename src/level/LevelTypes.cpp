@@ -1,5 +1,6 @@
 #include "level/LevelTypes.h"
 
+#include "level/FallGuard.h"
 #include "level/GameManager.h"
 #include "platform/core/Reflect.h"
 
@@ -7,6 +8,7 @@ namespace bd {
 
 void registerLevelTypes() {
     Registry::add<GameManager>("GameManager");
+    Registry::add<FallGuard>("FallGuard");
 }
 
 }  // namespace bd
