@@ -5,16 +5,21 @@
 #include <limits>
 
 #include "platform/core/GameObject.h"
+#include "platform/core/Time.h"
 #include "platform/input/Input.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/RectTransform.h"
+#include "platform/ui/Slider.h"
+#include "platform/ui/Toggle.h"
+#include "platform/ui/ToggleGroup.h"
 
 namespace bd {
 
 namespace {
 constexpr float kStickThreshold = 0.5f;
+constexpr float kSliderSteps = 15;  // key presses from one end of a slider to the other
 
-Vec2 centreOf(const Button* b) {
+Vec2 centreOf(const Selectable* b) {
     if (const RectTransform* rt = b->gameObject().getComponent<RectTransform>()) {
         return rt->screenCenter();
     }
@@ -33,6 +38,16 @@ void MenuNavigator::onDestroy() {
     if (current == this) current = nullptr;
 }
 
+bool MenuNavigator::holdsKeys() {
+    const MenuNavigator* n = current;
+    if (!n) return false;
+    return n->panelShown() || (n->heldOnce_ && n->heldFrame_ == Time::frameCount());
+}
+
+bool MenuNavigator::panelShown() const {
+    return scope() != &gameObject();
+}
+
 GameObject* MenuNavigator::scope() const {
     for (auto it = modalPanels.rbegin(); it != modalPanels.rend(); ++it) {
         if (*it && (*it)->activeInHierarchy()) return it->get();
@@ -40,20 +55,24 @@ GameObject* MenuNavigator::scope() const {
     return &gameObject();
 }
 
-std::vector<Button*> MenuNavigator::candidates() const {
-    std::vector<Button*> out;
-    for (Button* b : scope()->getComponentsInChildren<Button>()) {
+std::vector<Selectable*> MenuNavigator::candidates() const {
+    std::vector<Selectable*> out;
+    for (Selectable* b : scope()->getComponentsInChildren<Selectable>()) {
         if (b->isInteractive()) out.push_back(b);
     }
     return out;
 }
 
-Button* MenuNavigator::focused() const {
-    Button* b = focused_.get();
+Selectable* MenuNavigator::focusedControl() const {
+    Selectable* b = focused_.get();
     return b && b->isInteractive() ? b : nullptr;
 }
 
-void MenuNavigator::focus(Button* button) {
+Button* MenuNavigator::focused() const {
+    return dynamic_cast<Button*>(focusedControl());
+}
+
+void MenuNavigator::focus(Selectable* button) {
     focused_ = button;
     if (button && scope() == &gameObject()) screenFocus_ = button;
     placeFrame();
@@ -61,7 +80,7 @@ void MenuNavigator::focus(Button* button) {
 
 void MenuNavigator::placeFrame() {
     if (!focusFrame) return;
-    Button* b = focused_.get();
+    Selectable* b = focused_.get();
     if (!b) {
         focusFrame->setActive(false);
         focusFrame->setParent(&gameObject(), false);
@@ -75,25 +94,31 @@ void MenuNavigator::placeFrame() {
 }
 
 void MenuNavigator::moveFocus(Vec2 direction) {
-    std::vector<Button*> all = candidates();
+    std::vector<Selectable*> all = candidates();
     if (all.empty()) return focus(nullptr);
-    Button* from = focused();
+    Selectable* from = focusedControl();
     if (!from || std::find(all.begin(), all.end(), from) == all.end()) {
-        Button* first = firstButton.get();
-        bool firstUsable = first && std::find(all.begin(), all.end(), first) != all.end();
-        return focus(firstUsable ? first : all.front());
+        auto usable = [&](Selectable* b) {
+            return b && std::find(all.begin(), all.end(), b) != all.end();
+        };
+        if (usable(firstButton.get())) return focus(firstButton.get());
+        for (const Ref<Button>& b : firstButtons)
+            if (usable(b.get())) return focus(b.get());
+        return focus(all.front());
     }
-    // The nearest button ahead, counting sideways distance double so that the focus goes
-    // straight on rather than diagonally.
+    // The nearest control ahead, counting sideways distance double so that the focus goes
+    // straight on rather than diagonally; one more than twice as far to the side as ahead is
+    // not in that direction at all (Right from "Apply" does not climb to the row above).
     Vec2 c = centreOf(from);
-    Button* best = nullptr;
+    Selectable* best = nullptr;
     float bestScore = std::numeric_limits<float>::max();
-    for (Button* b : all) {
+    for (Selectable* b : all) {
         if (b == from) continue;
         Vec2 d = centreOf(b) - c;
         float ahead = d.x * direction.x + d.y * direction.y;
         if (ahead <= 1) continue;
         float side = std::fabs(d.x * direction.y - d.y * direction.x);
+        if (side > 2 * ahead) continue;
         float score = ahead + 2 * side;
         if (score < bestScore) {
             bestScore = score;
@@ -103,16 +128,34 @@ void MenuNavigator::moveFocus(Vec2 direction) {
     if (best) focus(best);
 }
 
-void MenuNavigator::submit() {
-    Button* b = focused();
-    if (!b) return moveFocus({0, 0});
-    b->click();
+void MenuNavigator::sideways(int sign) {
+    if (auto* slider = dynamic_cast<Slider*>(focusedControl())) return step(*slider, sign);
+    moveFocus({float(sign), 0});
 }
 
+// A slider moves by a fifteenth of its range (at least 1 for whole numbers), and its
+// listeners hear of it as of a drag.
+void MenuNavigator::step(Slider& slider, int sign) {
+    float d = (slider.maxValue - slider.minValue) / kSliderSteps;
+    if (slider.wholeNumbers) d = std::max(1.0f, std::round(d));
+    slider.setValue(slider.value() + float(sign) * d);
+}
+
+void MenuNavigator::submit() {
+    Selectable* c = focusedControl();
+    if (!c) return moveFocus({0, 0});
+    if (auto* b = dynamic_cast<Button*>(c)) return b->click();
+    if (auto* t = dynamic_cast<Toggle*>(c)) t->setIsOn(!t->isOn());
+}
+
+// Only a back button inside what is shown counts: Escape never reaches behind a window.
 void MenuNavigator::back() {
+    GameObject* shown = scope();
     for (const Ref<Button>& ref : backButtons) {
         Button* b = ref.get();
-        if (b && b->isInteractive()) {
+        if (!b || !b->isInteractive()) continue;
+        for (GameObject* o = &b->gameObject(); o; o = o->parent()) {
+            if (o != shown) continue;
             b->click();
             return;
         }
@@ -130,12 +173,21 @@ bool MenuNavigator::padPressed(const std::string& name, bool held) {
 }
 
 void MenuNavigator::update() {
-    // The focused button went away (hidden, locked, or a dialog opened over it): the focus
+    GameObject* shownNow = scope();
+    const bool panel = shownNow != &gameObject();
+    if (panel) {
+        heldFrame_ = Time::frameCount();
+        heldOnce_ = true;
+    }
+    const bool scopeChanged = lastScope_.get() != shownNow;
+    lastScope_ = shownNow;
+
+    // The focused control went away (hidden, locked, or a dialog opened over it): the focus
     // goes back to where it was on the screen when a dialog closes, else to the first usable
-    // button of what is shown now.
+    // control of what is shown now.
     if (focused_) {
-        std::vector<Button*> all = candidates();
-        auto usable = [&](Button* b) {
+        std::vector<Selectable*> all = candidates();
+        auto usable = [&](Selectable* b) {
             return b && std::find(all.begin(), all.end(), b) != all.end();
         };
         if (!usable(focused_.get())) {
@@ -161,6 +213,20 @@ void MenuNavigator::update() {
     bool ok = (in.keyDown("Return") && !alt) | in.keyDown("Keypad Enter") | in.keyDown("Space") |
               pad("a") | pad("start");
     bool cancel = in.keyDown("Escape") | pad("b") | pad("back");
+    for (const std::string& k : backKeys) cancel = cancel || in.keyDown(k);
+
+    if (panelsOnly && !panel) {
+        if (focused_) focus(nullptr);  // the driving view shows no focus frame
+        return;
+    }
+    if (scopeChanged) {
+        // A window has just opened or closed: this frame's keys did that and do not act on
+        // what is shown now. A level window, or one opened by a key, shows its focus at once,
+        // so Enter answers it.
+        bool keyUsed = up || down || left || right || ok || cancel;
+        if ((keyUsed || (panelsOnly && panel)) && !focusedControl()) moveFocus({0, 0});
+        return;
+    }
 
     if (up) moveUp();
     if (down) moveDown();
@@ -173,7 +239,10 @@ void MenuNavigator::update() {
 void MenuNavigator::describe(Describe<MenuNavigator>& d) {
     d.field("modalPanels", &MenuNavigator::modalPanels)
         .field("backButtons", &MenuNavigator::backButtons)
+        .field("backKeys", &MenuNavigator::backKeys)
+        .field("panelsOnly", &MenuNavigator::panelsOnly)
         .field("firstButton", &MenuNavigator::firstButton)
+        .field("firstButtons", &MenuNavigator::firstButtons)
         .field("focusFrame", &MenuNavigator::focusFrame)
         .op("moveUp", &MenuNavigator::moveUp)
         .op("moveDown", &MenuNavigator::moveDown)

@@ -1,5 +1,6 @@
 #include "vehicle/KeyButton.h"
 
+#include "menus/MenuNavigator.h"
 #include "platform/core/World.h"
 #include "platform/input/Input.h"
 #include "platform/ui/Button.h"
@@ -14,7 +15,9 @@ void KeyButton::update() {
     for (const std::string& b : padButtons) padDown = padDown || Input::getPadButton(0, b);
     pressed = pressed || (padDown && !padWasDown_);
     padWasDown_ = padDown;
-    if (!pressed) return;
+    // A window open over the view takes the keys: Escape that closes the pause does not
+    // open it again, and the pad's B that goes back does not sound the horn.
+    if (!pressed || MenuNavigator::holdsKeys()) return;
     GameObject* target = buttonPath.empty() ? &gameObject() : world().find(buttonPath);
     if (Button* button = target ? target->getComponent<Button>() : nullptr) button->click();
 }

@@ -1,8 +1,9 @@
 #pragma once
 // Keyboard and gamepad shortcuts for an on-screen button: when one of `keys` (or of the
 // first gamepad's `padButtons`) goes down, the button is clicked exactly as a finger would
-// click it (nothing happens while it is hidden or not interactable). The button is the one
-// on the same object, or the one at `buttonPath` (from the world's roots) when that is set.
+// click it (nothing happens while it is hidden or not interactable, or while a window of the
+// screen's navigator is open over it). The button is the one on the same object, or the one
+// at `buttonPath` (from the world's roots) when that is set.
 #include <string>
 #include <vector>
 
