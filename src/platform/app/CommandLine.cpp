@@ -38,6 +38,26 @@ std::string toSeconds(const std::string& text, double& out) {
     }
 }
 
+// "WIDTHxHEIGHT", two whole numbers of pixels, each from 1 to the largest side.
+std::string toWindowSize(const std::string& text, Options& o) {
+    std::string bad = "expects WIDTHxHEIGHT in pixels, each from 1 to " +
+                      std::to_string(CommandLine::kMaxWindowSide) + " (like 1280x720), got \"" +
+                      text + "\"";
+    std::size_t x = text.find_first_of("xX");
+    if (x == std::string::npos) return bad;
+    auto side = [](const char* first, const char* last, int& out) {
+        auto [p, ec] = std::from_chars(first, last, out);
+        return ec == std::errc() && p == last && first != last && out >= 1 &&
+               out <= CommandLine::kMaxWindowSide;
+    };
+    int w = 0, h = 0;
+    const char* begin = text.data();
+    if (!side(begin, begin + x, w) || !side(begin + x + 1, begin + text.size(), h)) return bad;
+    o.windowWidth = w;
+    o.windowHeight = h;
+    return {};
+}
+
 const std::vector<OptionRule>& optionRules() {
     static const std::vector<OptionRule> s = {
         {"--headless", nullptr, "no window, no audio device",
@@ -99,6 +119,8 @@ const std::vector<OptionRule>& optionRules() {
              o.checkScene = v;
              return std::string();
          }},
+        {"--window", "WxH", "the window's size in pixels, also of an offscreen screenshot",
+         [](Options& o, const std::string& v) { return toWindowSize(v, o); }},
         {"--help", nullptr, "every option",
          [](Options& o, const std::string&) {
              o.help = true;

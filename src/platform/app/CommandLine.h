@@ -21,6 +21,8 @@ struct Options {
     double screenshotAt = -1;  // game time of the screenshot
     bool report = false;       // print one JSON line at exit
     std::string checkScene;    // a scene name or "all"
+    int windowWidth = 1280;    // the window's size, and an offscreen screenshot's, in pixels
+    int windowHeight = 720;
     bool help = false;
 };
 
@@ -31,6 +33,10 @@ struct ParsedCommandLine {
 
 class CommandLine {
 public:
+    // The largest window side accepted: enough for an 8K display, small enough to draw
+    // offscreen.
+    static constexpr int kMaxWindowSide = 8192;
+
     static ParsedCommandLine parse(const std::vector<std::string>& args);  // without argv[0]
     static std::string usage();
 };

@@ -116,14 +116,17 @@ int GameApp::runHeadless(World& world) {
         }
         world.service<RenderWorld>().setBackend(offscreen->createBackend());
     }
-    Screen::setSize(kOffscreenWidth, kOffscreenHeight);
+    // The picture has the size the window would have had.
+    const int width = options_.windowWidth;
+    const int height = options_.windowHeight;
+    Screen::setSize(width, height);
     // Nothing shows the frames: the UI's quads are built only for a picture.
     world.service<UiSystem>().drawEachFrame = false;
     if (!loadFirstScene(world)) return 1;
     while (!runEnded(world)) {
         world.runFrame(kHeadlessFrameTime);
         if (wantShot && world.time().time + 1e-9 >= options_.screenshotAt) {
-            if (!takeScreenshot(world, options_.screenshot, kOffscreenWidth, kOffscreenHeight)) {
+            if (!takeScreenshot(world, options_.screenshot, width, height)) {
                 return 1;
             }
             wantShot = false;
@@ -132,12 +135,12 @@ int GameApp::runHeadless(World& world) {
         // Screenshots the game asks for (the developer key) are drawn too.
         if (offscreen) {
             std::string asked = Application::takeScreenshotRequest();
-            if (!asked.empty()) takeScreenshot(world, asked, kOffscreenWidth, kOffscreenHeight);
+            if (!asked.empty()) takeScreenshot(world, asked, width, height);
         }
     }
     if (wantShot) {
         std::cerr << "busdriver: the run ended before the screenshot time; drawing it now\n";
-        if (!takeScreenshot(world, options_.screenshot, kOffscreenWidth, kOffscreenHeight)) {
+        if (!takeScreenshot(world, options_.screenshot, width, height)) {
             return 1;
         }
     }
@@ -157,7 +160,10 @@ bool GameApp::takeScreenshot(World& world, const std::string& file, int width, i
 
 int GameApp::runWindowed(World& world) {
     Window window;
-    if (!window.open({})) {
+    Window::Options shape;
+    shape.width = options_.windowWidth;
+    shape.height = options_.windowHeight;
+    if (!window.open(shape)) {
         std::cerr << "busdriver: no window could be opened (is there a display?); "
                      "use --headless to run without one\n";
         return 1;

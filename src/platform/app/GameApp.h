@@ -29,8 +29,6 @@ public:
     int run();  // the process exit status
 
     static constexpr double kHeadlessFrameTime = 1.0 / 60.0;
-    static constexpr int kOffscreenWidth = 1280;
-    static constexpr int kOffscreenHeight = 720;
 
 private:
     int checkScenes();

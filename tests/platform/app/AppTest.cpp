@@ -1,9 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <sys/wait.h>
 #include <filesystem>
 #include <fstream>
 #include <nlohmann/json.hpp>
 #include <sstream>
+#include <utility>
 
 #include "platform/app/Application.h"
 #include "platform/app/CommandLine.h"
@@ -40,6 +42,17 @@ TEST(CommandLineTest, GoodAndBadCommandLines) {
         {{"--screenshot", "a.png"}, false, "needs --at"},
         {{"--headless=yes"}, false, "takes no value"},
         {{"--scene", "A", "--level", "2"}, false, "give one of them"},
+        {{"--window", "2400x1080"}, true, ""},
+        {{"--window=800X480"}, true, ""},
+        {{"--window", "1280"}, false, "expects WIDTHxHEIGHT"},
+        {{"--window", "0x720"}, false, "expects WIDTHxHEIGHT"},
+        {{"--window", "1280x"}, false, "expects WIDTHxHEIGHT"},
+        {{"--window", "x720"}, false, "expects WIDTHxHEIGHT"},
+        {{"--window", "-1280x720"}, false, "expects WIDTHxHEIGHT"},
+        {{"--window", "1280x720x2"}, false, "expects WIDTHxHEIGHT"},
+        {{"--window", "12a0x720"}, false, "expects WIDTHxHEIGHT"},
+        {{"--window", "9000x720"}, false, "from 1 to 8192"},
+        {{"--window"}, false, "--window needs a value"},
     };
     for (const Case& c : cases) {
         ParsedCommandLine p = CommandLine::parse(c.args);
@@ -52,8 +65,13 @@ TEST(CommandLineTest, GoodAndBadCommandLines) {
     EXPECT_TRUE(p.options.headless);
     EXPECT_EQ(p.options.seed, 42u);
     EXPECT_DOUBLE_EQ(p.options.maxSeconds, 2.0);
+    EXPECT_EQ(p.options.windowWidth, 1280);
+    EXPECT_EQ(p.options.windowHeight, 720);
+    p = CommandLine::parse({"--window", "2048x1536"});
+    EXPECT_EQ(p.options.windowWidth, 2048);
+    EXPECT_EQ(p.options.windowHeight, 1536);
     for (const char* opt : {"--headless", "--scene", "--data-dir", "--seed", "--max-seconds",
-                            "--report", "--check-scene", "--help"}) {
+                            "--report", "--check-scene", "--window WxH", "--help"}) {
         EXPECT_NE(CommandLine::usage().find(opt), std::string::npos) << opt;
     }
 }
@@ -171,6 +189,60 @@ TEST_F(HeadlessRun, ScreenshotWithoutADisplay) {
     ASSERT_EQ(run({"--scene", "Tiny", "--screenshot", shot, "--at", "0.5"}, out), 0);
     ASSERT_TRUE(fs::exists(shot));
     EXPECT_GT(fs::file_size(shot), 1000u);
+}
+
+// The width and height a PNG file's header gives; zero when it is no PNG.
+std::pair<int, int> pngSize(const std::string& file) {
+    std::ifstream in(file, std::ios::binary);
+    unsigned char h[24] = {};
+    if (!in.read(reinterpret_cast<char*>(h), sizeof h) || h[1] != 'P' || h[12] != 'I') {
+        return {0, 0};
+    }
+    auto be = [&](int at) { return h[at] << 24 | h[at + 1] << 16 | h[at + 2] << 8 | h[at + 3]; };
+    return {be(16), be(20)};
+}
+
+TEST_F(HeadlessRun, ScreenshotHasTheWindowSize) {
+    struct Case {
+        const char* window;
+        int width, height;
+    };
+    const Case cases[] = {{nullptr, 1280, 720},
+                          {"800x480", 800, 480},
+                          {"1920x1080", 1920, 1080},
+                          {"2400x1080", 2400, 1080},
+                          {"2048x1536", 2048, 1536}};
+    for (const Case& c : cases) {
+        std::string shot = (root_ / "shot.png").string();
+        fs::remove(shot);
+        std::vector<std::string> args = {"--scene", "Tiny", "--screenshot", shot, "--at", "0.1"};
+        if (c.window) {
+            args.push_back("--window");
+            args.push_back(c.window);
+        }
+        std::string out;
+        ASSERT_EQ(run(args, out), 0) << (c.window ? c.window : "default");
+        EXPECT_EQ(pngSize(shot), std::make_pair(c.width, c.height))
+            << (c.window ? c.window : "default");
+    }
+}
+
+// The program itself: a wrong window size ends it with status 2 and a message on the error
+// stream, before anything starts.
+TEST(ProgramTest, ABadWindowSizeExitsWithStatusTwo) {
+    for (const char* size : {"0x0", "wide", "1280x720x1"}) {
+        std::string command =
+            std::string("'") + BD_BINARY_DIR + "/busdriver' --headless --window " + size + " 2>&1";
+        FILE* pipe = popen(command.c_str(), "r");
+        ASSERT_NE(pipe, nullptr);
+        std::string out;
+        char buf[256];
+        while (std::size_t n = fread(buf, 1, sizeof buf, pipe)) out.append(buf, n);
+        int status = pclose(pipe);
+        ASSERT_TRUE(WIFEXITED(status)) << size;
+        EXPECT_EQ(WEXITSTATUS(status), 2) << size << ": " << out;
+        EXPECT_NE(out.find("--window expects WIDTHxHEIGHT"), std::string::npos) << out;
+    }
 }
 
 }  // namespace
