@@ -33,7 +33,8 @@ Image paintDial(const GaugeArt& a) {
         p.arc(c, s * 0.36f, s * 0.44f, angleOf(std::max(a.redFrom, a.minValue)),
               angleOf(a.maxValue), a.accent.withAlpha(0.85f));
     }
-    const int minorCount = int(std::lround(range / a.minorStep));
+    // Ticks up to the end of the scale, none past it (a scale need not end on a tick).
+    const int minorCount = int(std::floor(range / a.minorStep + 1e-3f));
     for (int i = 0; i <= minorCount; ++i) {
         const float v = a.minValue + a.minorStep * i;
         const float rel = (v - a.minValue) / a.majorStep;
@@ -196,6 +197,10 @@ Image GaugeArt::paint() const {
 }
 
 void GaugeArt::awake() {
+    repaint();
+}
+
+void GaugeArt::repaint() {
     if (size < 8 || size > 2048) size = std::clamp(size, 8, 2048);
     Image picture = paint();
     const Vec2 pixels(float(picture.width), float(picture.height));

@@ -46,6 +46,8 @@ public:
 
     // The picture alone, for tools and tests.
     Image paint() const;
+    // Paints the picture again after its fields changed, and shows it.
+    void repaint();
 
     static void describe(Describe<GaugeArt>& d);
 

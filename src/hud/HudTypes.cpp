@@ -7,6 +7,7 @@
 #include "hud/ColorImg.h"
 #include "hud/ColorTxt.h"
 #include "hud/CompassBar.h"
+#include "hud/DashboardUnits.h"
 #include "hud/DisplayMsg.h"
 #include "hud/FlashImg.h"
 #include "hud/GaugeArt.h"
@@ -24,6 +25,7 @@ namespace bd {
 
 void registerHudTypes() {
     Registry::add<AutomotiveGUI>("AutomotiveGUI");
+    Registry::add<DashboardUnits>("DashboardUnits");
     Registry::add<PointerIndicator>("PointerIndicator");
     Registry::add<NeedleIndicator>("NeedleIndicator");
     Registry::add<ArrowIndicator>("ArrowIndicator");

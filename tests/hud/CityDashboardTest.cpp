@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "CityFixture.h"
+#include "hud/GaugeArt.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/ui/UiImage.h"
 
@@ -85,6 +86,77 @@ TEST_P(EachBusTest, TheLightsKeySwitchesTheHeadlampsWithTheDashboardLamp) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Buses, EachBusTest, ::testing::Range(0, 5));
+
+TEST_F(CityDashboardTest, TheUnitTextsAndTheSpeedDialFollowTheChosenUnit) {
+    struct Case {
+        int display;
+        const char *speedUnit, *odometerUnit, *tripLabel;
+        float fullScale;
+    };
+    for (Case c : {Case{1, "km/h", "km", "TRIP m", 120}, Case{2, "mph", "mi", "TRIP ft", 74.52f}}) {
+        SCOPED_TRACE(c.speedUnit);
+        loadCity(0, c.display);
+        EXPECT_EQ(panelText("Canvas/Dashboard/Cluster/Speedometer/Unit"), c.speedUnit);
+        EXPECT_EQ(panelText("Canvas/Dashboard/Cluster/Odometer/Unit"), c.odometerUnit);
+        EXPECT_EQ(panelText("Canvas/Dashboard/DataConsole/TripLabel"), c.tripLabel);
+        EXPECT_EQ(panelText("Canvas/Dashboard/Cluster/RevCounter/Unit"), "rpm");
+        EXPECT_NEAR(gui->maxSpeed, c.fullScale, 0.01f);
+        // The dial is painted for the unit: it ends where the needle's full scale is.
+        GaugeArt* dial = gui->gameObject()
+                             .find("Canvas/Dashboard/Cluster/Speedometer")
+                             ->getComponent<GaugeArt>();
+        EXPECT_NEAR(dial->maxValue, gui->maxSpeed, 0.01f);
+        EXPECT_EQ(dial->majorStep, c.display == 1 ? 20 : 10);
+        world.clear();
+    }
+}
+
+// The player changes the unit in the settings while driving: the panel follows at once and
+// the trip goes on in the new unit.
+TEST_F(CityDashboardTest, ChangingTheUnitWhileDrivingKeepsTheTrip) {
+    loadCity(0, 1);
+    key("W", true);
+    run(6);
+    const float metres = gui->trip;
+    EXPECT_GT(metres, 10);
+    bus->OnSpeedDisplayChanged(2);
+    frame();
+    EXPECT_EQ(panelText("Canvas/Dashboard/Cluster/Speedometer/Unit"), "mph");
+    EXPECT_NEAR(gui->maxSpeed, 120 * 0.621f, 0.01f);
+    EXPECT_NEAR(gui->trip, metres * 3.28084f, metres * 0.1f);
+}
+
+// The same drive in both units: speed ÷ full scale is the same, so the revolutions, the fuel
+// use and the temperature are too; the trip text counts metres (or feet), not whole kilometres.
+TEST_F(CityDashboardTest, TheEngineRunsTheSameInBothUnits) {
+    struct Reading {
+        float engine, fuelUsed, temperature, trip;
+        std::string tripText;
+    };
+    auto drive = [&](int display) {
+        loadCity(0, display);
+        const float fuelBefore = gui->fuelTarget;
+        key("W", true);
+        run(8);
+        Reading r{gui->engine, fuelBefore - gui->fuelTarget, gui->temperature, gui->trip,
+                  panelText("Canvas/Dashboard/DataConsole/TripValue")};
+        world.clear();
+        return r;
+    };
+    const Reading kmh = drive(1);
+    const Reading mph = drive(2);
+    EXPECT_GT(kmh.engine, 1500);
+    EXPECT_NEAR(mph.engine, kmh.engine, kmh.engine * 0.01f);
+    EXPECT_GT(kmh.fuelUsed, 0);
+    EXPECT_NEAR(mph.fuelUsed, kmh.fuelUsed, kmh.fuelUsed * 0.01f);
+    EXPECT_NEAR(mph.temperature, kmh.temperature, 0.5f);
+    EXPECT_GT(kmh.trip, 20);
+    // A process's first drive in the city runs a little apart from the later ones; the
+    // tolerance is wide enough for that and far below the gap a wrong unit makes.
+    EXPECT_NEAR(mph.trip, kmh.trip * 3.28084f, kmh.trip * 3.28084f * 0.03f);
+    EXPECT_GT(std::stoi(kmh.tripText), 20) << kmh.tripText;
+    EXPECT_NEAR(std::stof(kmh.tripText), kmh.trip, 1);
+}
 
 }  // namespace
 }  // namespace bd::test

@@ -11,6 +11,7 @@
 #include "level/GameManager.h"
 #include "level/LevelLaunch.h"
 #include "platform/audio/AudioSystem.h"
+#include "platform/core/Random.h"
 #include "platform/core/World.h"
 #include "platform/input/Input.h"
 #include "platform/render/RenderWorld.h"
@@ -45,6 +46,7 @@ protected:
         store.setInt("SpeedDisplay", speedDisplay);
         store.setInt("VehiclePurchased_" + std::to_string(busIndex), 1);
         store.save();
+        Random::setSeed(1);  // the same city, traffic and walkers on every load
         SceneManager& scenes = world.service<SceneManager>();
         const std::string scene = LevelLaunch::apply(1, busIndex);
         ASSERT_TRUE(scenes.loadNow(scene))
@@ -62,6 +64,14 @@ protected:
     }
 
     void frame() { world.runFrame(1.0 / 60); }
+    // A key held down or let go, from the next frame on.
+    void key(const std::string& name, bool down) {
+        InputEvent e;
+        e.type = InputEvent::Type::Key;
+        e.name = name;
+        e.down = down;
+        keys->pending.push_back(e);
+    }
     // A key pressed for one frame and let go on the next, as a player taps it.
     void tap(const std::string& key) {
         InputEvent e;

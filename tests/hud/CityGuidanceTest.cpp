@@ -2,10 +2,14 @@
 // bus template and its panel: which way the arrow's drawn tip points on screen, and the engine
 // start sound when the level begins.
 #include <cmath>
+#include <memory>
+#include <string>
 
 #include "CityFixture.h"
 #include "hud/SndPlayer.h"
 #include "platform/audio/Mixer.h"
+#include "platform/render/OffscreenContext.h"
+#include "platform/render/Screenshot.h"
 #include "platform/ui/UiDrawList.h"
 #include "platform/ui/UiImage.h"
 
@@ -90,6 +94,38 @@ TEST_F(CityGuidanceTest, TheEngineStartSoundPlaysWhenTheLevelBegins) {
     for (const StartedClip& c : world.service<AudioSystem>().mixer().startedClips())
         starts += c.clip == "engine" && c.oneShot;  // not the engine hum
     EXPECT_GE(starts, 1) << "slot 3, the engine start, played";
+}
+
+// Pictures for a look, written next to the test programs: the GPS arrow with the lot ahead
+// and to the left, and the mph dashboard after a short drive, at 16:9, 20:9 and 4:3.
+TEST_F(CityGuidanceTest, PicturesOfTheArrowAndTheMphDashboard) {
+    static std::unique_ptr<OffscreenContext> ctx = std::make_unique<OffscreenContext>();
+    ASSERT_TRUE(ctx->ok()) << "no offscreen OpenGL context";
+    loadCity(0, 2);
+    RenderWorld& render = world.service<RenderWorld>();
+    render.setBackend(ctx->createBackend());
+    render.readBackRenderTargets = true;
+    auto shoot = [&](const std::string& name, int w, int h) {
+        Screen::setSize(w, h);
+        frame();
+        render.drawFrame(w, h, &world.service<UiSystem>().buildDrawList());
+        frame();  // the map and the mirror show what their cameras drew
+        render.drawFrame(w, h, &world.service<UiSystem>().buildDrawList());
+        Image img;
+        ASSERT_TRUE(render.readScreen(img));
+        EXPECT_EQ(img.width, w);
+        ASSERT_TRUE(Screenshot::writePng(std::string(BD_BINARY_DIR) + "/" + name, img));
+    };
+    key("W", true);
+    run(6);
+    key("W", false);
+    putLotAt(0, 80);
+    shoot("hud_gps_ahead_mph_16x9.png", 1280, 720);
+    shoot("hud_gps_ahead_mph_20x9.png", 2400, 1080);
+    shoot("hud_gps_ahead_mph_4x3.png", 2048, 1536);
+    putLotAt(-80, 0);
+    shoot("hud_gps_left_16x9.png", 1280, 720);
+    Screen::setSize(1280, 720);
 }
 
 }  // namespace
