@@ -37,7 +37,16 @@ protected:
         world.service<AudioSystem>();
         world.service<RenderWorld>();
     }
-    void TearDown() override { world.clear(); }
+    // The process's save store is shared by every test of the program: the choices a test
+    // stored go back to a fresh player's.
+    void TearDown() override {
+        world.clear();
+        SaveStore& store = SaveStore::instance();
+        store.setInt("SpeedDisplay", 1);
+        store.setInt("SelectedVehicle", 0);
+        store.setInt("CurrentLevelIndex", 1);
+        store.save();
+    }
 
     // Loads the city for level 1 with bus `busIndex` and the stored speed unit (1 km/h,
     // 2 mph); `untilRunning` runs it on until the level plays.
