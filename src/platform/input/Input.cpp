@@ -161,8 +161,7 @@ void Input::touchEvent(std::int64_t sourceId, TouchPhase phase, Vec2 window, boo
 }
 
 void Input::updateAxes(float dt) {
-    horizontal_ = smooth(horizontal_, axisRaw("KeysHorizontal"), dt);
-    vertical_ = smooth(vertical_, axisRaw("KeysVertical"), dt);
+    for (auto& [name, b] : axes_) smoothed_[name] = smooth(smoothed_[name], keysValue(b), dt);
 }
 
 bool Input::key(std::string_view name) const {
@@ -189,45 +188,53 @@ float Input::padAxis(int pad, std::string_view name) const {
     return it == padAxes_.end() ? 0.0f : it->second;
 }
 
-float Input::axisRaw(std::string_view name) const {
-    auto keys = [&](const char* pos1, const char* pos2, const char* neg1, const char* neg2) {
-        float v = 0;
-        if (key(pos1) || key(pos2)) v += 1;
-        if (key(neg1) || key(neg2)) v -= 1;
-        return v;
-    };
-    auto stick = [&](const char* axisName, float sign) {
-        // The first gamepad that reports the stick.
-        for (const auto& [k, v] : padAxes_) {
-            if (k.second == axisName && std::fabs(v) >= kStickDeadZone) return v * sign;
-        }
-        return 0.0f;
-    };
-    if (name == "KeysHorizontal") return keys("Right", "D", "Left", "A");
-    if (name == "KeysVertical") return keys("Up", "W", "Down", "S");
-    if (name == "Horizontal") {
-        float k = keys("Right", "D", "Left", "A");
-        return k != 0 ? k : stick("leftx", 1);
+float Input::keysValue(const AxisBinding& b) const {
+    float v = 0;
+    if (std::any_of(b.positive.begin(), b.positive.end(), [&](auto& k) { return key(k); })) v += 1;
+    if (std::any_of(b.negative.begin(), b.negative.end(), [&](auto& k) { return key(k); })) v -= 1;
+    return v;
+}
+
+float Input::stickValue(const AxisBinding& b) const {
+    if (b.stick.empty()) return 0;
+    // The first gamepad that reports the stick.
+    for (const auto& [k, v] : padAxes_) {
+        if (k.second == b.stick && std::fabs(v) >= kStickDeadZone) return v * b.stickSign;
     }
-    if (name == "Vertical") {
-        float k = keys("Up", "W", "Down", "S");
-        return k != 0 ? k : stick("lefty", -1);  // the stick's y grows downwards
-    }
-    static std::set<std::string, std::less<>> reported;
-    if (reported.insert(std::string(name)).second)
-        Log::warning(Log::cat("Input: no axis named \"", name, "\""));
     return 0;
 }
 
+const Input::AxisBinding* Input::binding(std::string_view name) const {
+    auto it = axes_.find(name);
+    if (it != axes_.end()) return &it->second;
+    static std::set<std::string, std::less<>> reported;
+    if (reported.insert(std::string(name)).second)
+        Log::warning(Log::cat("Input: no axis named \"", name, "\""));
+    return nullptr;
+}
+
+float Input::axisRaw(std::string_view name) const {
+    const AxisBinding* b = binding(name);
+    if (!b) return 0;
+    float k = keysValue(*b);
+    return k != 0 ? k : stickValue(*b);
+}
+
 float Input::axis(std::string_view name) const {
-    if (name == "Horizontal" || name == "Vertical") {
-        float keysValue = name == "Horizontal" ? horizontal_ : vertical_;
-        float k = axisRaw(name == "Horizontal" ? "KeysHorizontal" : "KeysVertical");
-        float raw = axisRaw(name);
-        float stickValue = k != 0 ? 0 : raw;
-        return std::fabs(keysValue) >= std::fabs(stickValue) ? keysValue : stickValue;
-    }
-    return axisRaw(name);
+    const AxisBinding* b = binding(name);
+    if (!b) return 0;
+    auto it = smoothed_.find(name);
+    float keys = it == smoothed_.end() ? 0 : it->second;
+    float stick = keysValue(*b) != 0 ? 0 : stickValue(*b);
+    return std::fabs(keys) >= std::fabs(stick) ? keys : stick;
+}
+
+void Input::bindAxis(const std::string& name, AxisBinding b) {
+    for (std::string& k : b.positive) k = lower(k);
+    for (std::string& k : b.negative) k = lower(k);
+    b.stick = lower(b.stick);
+    axes_[name] = std::move(b);
+    smoothed_[name] = 0;
 }
 
 bool Input::getKey(std::string_view n) {

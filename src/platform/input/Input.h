@@ -2,9 +2,11 @@
 // The state of keys, mouse, touches, tilt and gamepads for the current frame, updated once at
 // the start of each frame from the input sources, so "went down" is true for exactly one
 // frame. The static accessors read the current world's input. Positions are screen pixels
-// (origin bottom-left, y up). The named axes "Horizontal" and "Vertical" follow the arrow
-// keys, WASD and the first gamepad's left stick, rising and falling like a keyboard axis
-// (3 units per second, snapping through zero when reversed).
+// (origin bottom-left, y up). A named axis follows the keys and the gamepad stick bound to it:
+// its keys rise and fall like a keyboard axis (3 units per second, snapping through zero when
+// reversed), its stick gives its value at once. "Horizontal" is bound to the left and right
+// arrows, A and D and the first gamepad's left stick. "Vertical" is bound to nothing: the bus's
+// W / Up and S / Down keys press its pedals, so they must not drive it a second time.
 #include <map>
 #include <memory>
 #include <set>
@@ -26,6 +28,14 @@ struct Touch {
 
 class Input : public WorldService {
 public:
+    // The keys (either of each list held) and the gamepad stick behind a named axis.
+    struct AxisBinding {
+        std::vector<std::string> positive;
+        std::vector<std::string> negative;
+        std::string stick;    // gamepad axis name; empty for none
+        float stickSign = 1;  // -1 where the stick grows the other way (its y grows down)
+    };
+
     explicit Input(World& world) : world_(world) {}
     int order() const override { return -100; }  // before everything that reads input
     void beginFrame(World& world) override;
@@ -65,6 +75,8 @@ public:
     const std::vector<Touch>& touches() const { return touches_; }
     float axis(std::string_view name) const;
     float axisRaw(std::string_view name) const;
+    // Binds (or rebinds) a named axis; it starts at rest.
+    void bindAxis(const std::string& name, AxisBinding binding);
     Vec3 tilt() const { return tilt_; }
     bool padButton(int pad, std::string_view name) const;
     float padAxis(int pad, std::string_view name) const;
@@ -73,6 +85,9 @@ private:
     void applyOne(const InputEvent& e);
     void touchEvent(std::int64_t finger, TouchPhase phase, Vec2 window, bool fromMouse);
     void updateAxes(float dt);
+    const AxisBinding* binding(std::string_view name) const;  // null, and a warning, if none
+    float keysValue(const AxisBinding& b) const;
+    float stickValue(const AxisBinding& b) const;
 
     World& world_;
     std::vector<std::unique_ptr<InputSource>> sources_;
@@ -91,7 +106,11 @@ private:
     Vec3 tilt_{0, 0, 0};
     std::map<std::pair<int, std::string>, bool> padButtons_;
     std::map<std::pair<int, std::string>, float> padAxes_;
-    float horizontal_ = 0, vertical_ = 0;
+    std::map<std::string, AxisBinding, std::less<>> axes_{
+        {"Horizontal", {{"right", "d"}, {"left", "a"}, "leftx", 1}},
+        {"Vertical", {}},
+    };
+    std::map<std::string, float, std::less<>> smoothed_;  // the keys' part of each axis
 };
 
 }  // namespace bd

@@ -113,7 +113,49 @@ TEST(InputTest, AScriptGivesTheSameAxesAndKeysAsLiveInput) {
     EXPECT_NEAR(live[20].h, -0.06f, 1e-5) << "reversing snaps through zero";
     EXPECT_FLOAT_EQ(live[44].h, 0.0f);
     EXPECT_TRUE(live[5].wDown);
-    EXPECT_NEAR(live[5].v, 0.06f, 1e-5);
+    EXPECT_EQ(live[5].v, 0.0f) << "W presses the gas pedal; it does not drive the bus again";
+}
+
+TEST(InputTest, TheKeysAndTheStickFeedTheirAxes) {
+    struct Case {
+        const char* key;   // held, or empty
+        float leftStickY;  // the first gamepad's left stick, y down
+        float horizontal, vertical;
+    };
+    const Case cases[] = {
+        {"D", 0, 1, 0},  {"Right", 0, 1, 0}, {"A", 0, -1, 0},   {"Left", 0, -1, 0}, {"W", 0, 0, 0},
+        {"Up", 0, 0, 0}, {"S", 0, 0, 0},     {"Down", 0, 0, 0}, {"", -1.0f, 0, 0},
+    };
+    for (const Case& c : cases) {
+        World world;
+        Input& input = world.service<Input>();
+        std::vector<InputEvent> events;
+        if (*c.key) {
+            InputEvent e;
+            e.type = InputEvent::Type::Key;
+            e.name = c.key;
+            e.down = true;
+            events.push_back(e);
+        }
+        InputEvent stick;
+        stick.type = InputEvent::Type::PadAxis;
+        stick.name = "lefty";
+        stick.value = c.leftStickY;
+        events.push_back(stick);
+        input.apply(events);
+        EXPECT_EQ(input.axisRaw("Horizontal"), c.horizontal) << c.key;
+        EXPECT_EQ(input.axisRaw("Vertical"), c.vertical) << c.key;
+    }
+    // A game that wants a drive axis binds one.
+    World world;
+    Input& input = world.service<Input>();
+    input.bindAxis("Vertical", {{"W"}, {"S"}, "lefty", -1});
+    InputEvent w;
+    w.type = InputEvent::Type::Key;
+    w.name = "w";
+    w.down = true;
+    input.apply({w});
+    EXPECT_EQ(input.axisRaw("Vertical"), 1.0f);
 }
 
 TEST(InputTest, BadScriptsAreRefusedWithTheEventAndTheReason) {
