@@ -117,11 +117,12 @@ void WheelDrive::fixedUpdate() {
 void WheelDrive::updateBus() {
     Rigidbody* rb = body();
     if (!rb) return;
+    // The speed first, so the dashboard shows the standing bus's speed through a pause too.
+    measureSpeed(*rb);
     // Paused: the world stands still and the bus with it, neither held nor slowed, so it
     // drives on at its speed when the pause ends.
     if (GameManager::ins && GameManager::ins->gameState == GameState::Paused) return;
     readInput();
-    measureSpeed(*rb);
     wheelFx();
     Torques t = pedalTorques();
     Keyboard keys = readKeyboard();
