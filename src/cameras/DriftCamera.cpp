@@ -6,6 +6,7 @@
 #include "platform/core/Log.h"
 #include "platform/core/Random.h"
 #include "platform/core/Time.h"
+#include "platform/physics/Collider.h"
 #include "platform/physics/Physics.h"
 #include "vehicle/WheelDrive.h"
 
@@ -104,9 +105,25 @@ void DriftCamera::updateCamera(float dt) {
         return;
     }
     float t = std::clamp(dt * smoothing, 0.0f, 1.0f);
-    cam.setPosition(lerp(cam.position(), activeCam->position(), t));
+    cam.setPosition(clearOfWalls(lerp(cam.position(), activeCam->position(), t)));
     m_ShowingDriverView = false;
     if (lookAtTarget) cam.lookAt(*lookAtTarget);
+}
+
+Vec3 DriftCamera::clearOfWalls(const Vec3& wanted) const {
+    if (!lookAtTarget) return wanted;
+    const Vec3 from = lookAtTarget->position();
+    const Vec3 offset = wanted - from;
+    const float length = glm::length(offset);
+    if (!(length > 1e-3f)) return wanted;
+    const Vec3 dir = offset / length;
+    // Houses and walls hold the view back; the bus itself, loose things, vehicles and trigger
+    // zones do not.
+    for (const RaycastHit& hit : Physics::raycastAll(from, dir, length + wallMargin)) {
+        if (!hit.collider || hit.collider->isTrigger || hit.rigidbody) continue;
+        return from + dir * std::max(hit.distance - wallMargin, 0.0f);
+    }
+    return wanted;
 }
 
 void DriftCamera::cameraBob() {
@@ -141,6 +158,7 @@ void DriftCamera::cameraBob() {
 
 void DriftCamera::describe(Describe<DriftCamera>& d) {
     d.field("smoothing", &DriftCamera::smoothing)
+        .field("wallMargin", &DriftCamera::wallMargin)
         .field("lookAtTarget", &DriftCamera::lookAtTarget)
         .field("positionTarget", &DriftCamera::positionTarget)
         .field("sideView", &DriftCamera::sideView)

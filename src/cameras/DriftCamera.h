@@ -12,6 +12,9 @@ namespace bd {
 class DriftCamera : public Component {
 public:
     float smoothing = 6;  // follow rate of the outside views
+    // The outside views come in to this far before a wall that stands between them and the
+    // bus, so the camera never ends up inside a house or behind a wall.
+    float wallMargin = 0.4f;
     Ref<GameObject> lookAtTarget;
     Ref<GameObject> positionTarget;
     Ref<GameObject> sideView;
@@ -45,6 +48,9 @@ protected:
 private:
     bool frozen() const;
     void updateCamera(float dt);
+    // Where the camera can be on its way to `wanted`: clear of every wall between it and the
+    // look-at point.
+    Vec3 clearOfWalls(const Vec3& wanted) const;
     void cameraBob();
 };
 
