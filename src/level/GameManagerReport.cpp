@@ -11,8 +11,10 @@ namespace bd {
 
 namespace {
 
-double rounded(double v, double step) {
-    return std::round(v / step) * step;
+// Rounded to 1 / perUnit; dividing by a whole number gives the double nearest the short
+// decimal, so the report prints 0.839 and not 0.8390000000000001.
+double rounded(double v, double perUnit) {
+    return std::round(v * perUnit) / perUnit;
 }
 
 void fillReport(nlohmann::ordered_json& r) {
@@ -27,10 +29,10 @@ void fillReport(nlohmann::ordered_json& r) {
     r["crashes"] = gm->crashCount;
     r["passengersOnBoard"] = gm->passengersOnBoard;
     if (WheelDrive* bus = gm->bus.get()) {
-        if (gm->dashboard()) r["fuel"] = rounded(gm->fuel(), 0.0001);
-        r["busSpeed"] = rounded(bus->currentSpeed, 0.01);
+        if (gm->dashboard()) r["fuel"] = rounded(gm->fuel(), 10000);
+        r["busSpeed"] = rounded(bus->currentSpeed, 100);
         const Vec3 p = bus->gameObject().position();
-        r["busPosition"] = {rounded(p.x, 0.001), rounded(p.y, 0.001), rounded(p.z, 0.001)};
+        r["busPosition"] = {rounded(p.x, 1000), rounded(p.y, 1000), rounded(p.z, 1000)};
     }
 }
 

@@ -8,6 +8,7 @@
 
 #include "platform/app/Application.h"
 #include "platform/app/ErrorScreen.h"
+#include "platform/app/FrameTimes.h"
 #include "platform/app/RunReport.h"
 #include "platform/audio/AudioSystem.h"
 #include "platform/audio/AudioTypes.h"
@@ -63,7 +64,8 @@ int GameApp::run() {
     // A screenshot run draws offscreen, so it needs no display.
     bool windowed = !options_.headless && options_.screenshot.empty();
     int status = windowed ? runWindowed(world) : runHeadless(world);
-    if (options_.report) printReport(world);
+    // A windowed run has printed its report already, while its level was still there.
+    if (options_.report && !windowed) printReport(world, nullptr);
     return status;
 }
 
@@ -86,6 +88,7 @@ bool GameApp::loadFirstScene(World& world) {
         return false;
     }
     scenes.onLoaded = [this](const std::string& name) {
+        sceneLoaded_ = true;
         if (hooks_.sceneLoaded) hooks_.sceneLoaded(options_, name);
     };
     // A scene refused later (a load asked for during play) shows the error screen too.
@@ -166,6 +169,7 @@ int GameApp::runWindowed(World& world) {
     if (!window.open(shape)) {
         std::cerr << "busdriver: no window could be opened (is there a display?); "
                      "use --headless to run without one\n";
+        if (options_.report) printReport(world, nullptr);
         return 1;
     }
     auto* sdlInput = new SdlInputSource();
@@ -184,8 +188,10 @@ int GameApp::runWindowed(World& world) {
     });
     // A refused first scene leaves its error screen up until the player closes the window.
     bool refused = !loadFirstScene(world);
+    sceneLoaded_ = false;
 
     using Clock = std::chrono::steady_clock;
+    FrameTimes frames;
     auto last = Clock::now();
     while (!runEnded(world)) {
         auto now = Clock::now();
@@ -224,8 +230,18 @@ int GameApp::runWindowed(World& world) {
                                       std::chrono::duration<double>(1.0 / fps));
             if (Clock::now() < frameEnd) std::this_thread::sleep_until(frameEnd);
         }
+        // The frames are counted from the first frame of the scene now shown: a frame that
+        // loaded a scene belongs to neither.
+        if (sceneLoaded_) {
+            frames = FrameTimes();
+            sceneLoaded_ = false;
+        } else {
+            frames.add(std::chrono::duration<double, std::milli>(Clock::now() - now).count());
+        }
     }
     Application::setBackendHook(nullptr);
+    // The report reads the level's values, so it is made before the world is emptied.
+    if (options_.report) printReport(world, &frames);
     world.clear();
     return refused ? 1 : 0;
 }
@@ -253,9 +269,11 @@ int GameApp::checkScenes() {
     return faults > 0 ? 1 : 0;
 }
 
-void GameApp::printReport(World& world) {
+void GameApp::printReport(World& world, const FrameTimes* frames) {
     std::string scene = world.service<SceneManager>().name();
-    std::cout << RunReport::build(world, scene).dump() << std::endl;
+    nlohmann::ordered_json report = RunReport::build(world, scene);
+    if (frames) report["frames"] = frames->summary();
+    std::cout << report.dump() << std::endl;
 }
 
 }  // namespace bd

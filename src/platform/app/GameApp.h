@@ -10,6 +10,7 @@
 namespace bd {
 
 class World;
+class FrameTimes;
 
 // What the game adds to the engine's program.
 struct GameHooks {
@@ -38,10 +39,12 @@ private:
     int runWindowed(World& world);
     bool runEnded(const World& world) const;
     bool takeScreenshot(World& world, const std::string& file, int width, int height);
-    void printReport(World& world);
+    // The report line; a windowed run adds its frame times.
+    void printReport(World& world, const FrameTimes* frames);
 
     Options options_;
     GameHooks hooks_;
+    bool sceneLoaded_ = false;  // a scene was built since the loop last looked
 };
 
 }  // namespace bd

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <sys/wait.h>
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <nlohmann/json.hpp>
@@ -10,6 +11,7 @@
 #include "platform/app/Application.h"
 #include "platform/app/CommandLine.h"
 #include "platform/app/ErrorScreen.h"
+#include "platform/app/FrameTimes.h"
 #include "platform/app/GameApp.h"
 #include "platform/app/LocalDateTime.h"
 #include "platform/app/RunReport.h"
@@ -227,22 +229,97 @@ TEST_F(HeadlessRun, ScreenshotHasTheWindowSize) {
     }
 }
 
-// The program itself: a wrong window size ends it with status 2 and a message on the error
-// stream, before anything starts.
+// Runs the program itself with these arguments (and environment settings in front); its exit
+// status and what it printed on its output stream. Its error stream goes to the test's.
+struct ProgramRun {
+    int status = -1;
+    std::string out;
+};
+ProgramRun runProgram(const std::string& env, const std::string& args, bool withErrors = false) {
+    std::string command = env + " '" + BD_BINARY_DIR + "/busdriver' " + args;
+    if (withErrors) command += " 2>&1";
+    ProgramRun r;
+    FILE* pipe = popen(command.c_str(), "r");
+    if (!pipe) return r;
+    char buf[4096];
+    while (std::size_t n = fread(buf, 1, sizeof buf, pipe)) r.out.append(buf, n);
+    int status = pclose(pipe);
+    r.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return r;
+}
+
+// The last line of a run's output, read as the report.
+nlohmann::json lastLine(const std::string& out) {
+    std::size_t end = out.find_last_not_of('\n');
+    if (end == std::string::npos) return nullptr;
+    std::size_t start = out.rfind('\n', end);
+    start = start == std::string::npos ? 0 : start + 1;
+    return nlohmann::json::parse(out.substr(start, end + 1 - start), nullptr, false);
+}
+
+// A wrong window size ends the program with status 2 and a message, before anything starts.
 TEST(ProgramTest, ABadWindowSizeExitsWithStatusTwo) {
     for (const char* size : {"0x0", "wide", "1280x720x1"}) {
-        std::string command =
-            std::string("'") + BD_BINARY_DIR + "/busdriver' --headless --window " + size + " 2>&1";
-        FILE* pipe = popen(command.c_str(), "r");
-        ASSERT_NE(pipe, nullptr);
-        std::string out;
-        char buf[256];
-        while (std::size_t n = fread(buf, 1, sizeof buf, pipe)) out.append(buf, n);
-        int status = pclose(pipe);
-        ASSERT_TRUE(WIFEXITED(status)) << size;
-        EXPECT_EQ(WEXITSTATUS(status), 2) << size << ": " << out;
-        EXPECT_NE(out.find("--window expects WIDTHxHEIGHT"), std::string::npos) << out;
+        ProgramRun r = runProgram("", std::string("--headless --window ") + size, true);
+        EXPECT_EQ(r.status, 2) << size << ": " << r.out;
+        EXPECT_NE(r.out.find("--window expects WIDTHxHEIGHT"), std::string::npos) << r.out;
     }
+}
+
+// A run in a window reports the level's values as a headless run does, and adds its frame
+// times. The window opens on the offscreen video driver, so no display is needed.
+TEST(ProgramTest, AWindowedRunReportsTheLevel) {
+    char tmpl[] = "/tmp/bd-app-XXXXXX";
+    const fs::path dir = mkdtemp(tmpl);
+    const std::string env = "SDL_AUDIODRIVER=dummy SDL_VIDEODRIVER=offscreen";
+    const std::string args = "--level 1 --max-seconds 1 --report --window 800x480 --data-dir ";
+    ProgramRun windowed = runProgram(env, args + "'" + (dir / "w").string() + "'");
+    ProgramRun headless = runProgram(env, "--headless " + args + "'" + (dir / "h").string() + "'");
+    fs::remove_all(dir);
+    ASSERT_EQ(windowed.status, 0) << windowed.out;
+    ASSERT_EQ(headless.status, 0) << headless.out;
+    nlohmann::json w = lastLine(windowed.out);
+    nlohmann::json h = lastLine(headless.out);
+    ASSERT_TRUE(w.is_object()) << windowed.out;
+    ASSERT_TRUE(h.is_object()) << headless.out;
+    EXPECT_EQ(w["scene"], "City1");
+    EXPECT_EQ(w["level"], 1);
+    EXPECT_EQ(w["stars"], 3);
+    EXPECT_TRUE(w["state"].is_string()) << w.dump();
+    EXPECT_TRUE(w["busPosition"].is_array()) << w.dump();
+    ASSERT_TRUE(w["fuel"].is_number()) << w.dump();
+    // Figures are printed as short decimals (four places for the fuel).
+    const double fuel = w["fuel"].get<double>();
+    EXPECT_EQ(fuel, std::round(fuel * 10000) / 10000) << w.dump();
+    for (auto& [key, value] : h.items()) {
+        EXPECT_TRUE(w.contains(key)) << key;
+        EXPECT_EQ(w[key].is_null(), value.is_null()) << key << ": " << w.dump();
+    }
+    // Only the windowed run counts its frames.
+    EXPECT_FALSE(h.contains("frames"));
+    ASSERT_TRUE(w["frames"].is_object()) << w.dump();
+    EXPECT_GT(w["frames"]["count"].get<int>(), 0);
+    for (const char* key : {"medianMs", "p95Ms", "p99Ms", "maxMs"}) {
+        EXPECT_GT(w["frames"][key].get<double>(), 0) << key;
+    }
+    EXPECT_LE(w["frames"]["medianMs"].get<double>(), w["frames"]["maxMs"].get<double>());
+}
+
+TEST(FrameTimesTest, PercentilesByNearestRank) {
+    FrameTimes none;
+    EXPECT_EQ(none.summary().dump(),
+              R"({"count":0,"medianMs":0.0,"p95Ms":0.0,"p99Ms":0.0,"maxMs":0.0})");
+    FrameTimes t;
+    for (int i = 100; i >= 1; --i) t.add(i);  // 1..100 ms, in any order
+    t.add(-1);                                // not a time: left out
+    EXPECT_EQ(t.count(), 100);
+    EXPECT_DOUBLE_EQ(t.percentile(0.5), 50);
+    EXPECT_DOUBLE_EQ(t.percentile(0.95), 95);
+    EXPECT_DOUBLE_EQ(t.percentile(0.99), 99);
+    EXPECT_DOUBLE_EQ(t.longest(), 100);
+    FrameTimes one;
+    one.add(16.666);
+    EXPECT_EQ(one.summary()["p99Ms"], 16.67);
 }
 
 }  // namespace
