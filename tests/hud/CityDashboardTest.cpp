@@ -85,6 +85,26 @@ TEST_P(EachBusTest, TheLightsKeySwitchesTheHeadlampsWithTheDashboardLamp) {
     EXPECT_FALSE(lamps[0]->isEmissionEnabled());
 }
 
+// Each bus held at its top speed (as far over as the drive model lets it go, without the
+// torque boost) for three minutes: its revolutions stay below the critical ones and the
+// engine does not overheat.
+TEST_P(EachBusTest, TopSpeedKeepsTheEngineBelowItsCriticalRevolutions) {
+    loadCity(GetParam());
+    const float topSpeed = bus->maxSpeed * 1.01f;
+    gui->autoSpeed = false;
+    gui->speedTarget = topSpeed;
+    float highest = 0;
+    for (int i = 0; i < 180 * 60; ++i) {
+        frame();
+        highest = std::max(highest, gui->engine);
+        ASSERT_FALSE(gui->temperatureIsOn)
+            << bus->gameObject().name << " overheats after " << i / 60.0 << " s at " << topSpeed;
+    }
+    EXPECT_NEAR(gui->speed, topSpeed, 0.5f);
+    EXPECT_LT(highest, gui->criticalEngine) << bus->gameObject().name;
+    EXPECT_GT(highest, gui->idleEngine * 4) << "the engine turns fast at top speed";
+}
+
 INSTANTIATE_TEST_SUITE_P(Buses, EachBusTest, ::testing::Range(0, 5));
 
 TEST_F(CityDashboardTest, TheUnitTextsAndTheSpeedDialFollowTheChosenUnit) {
@@ -93,7 +113,7 @@ TEST_F(CityDashboardTest, TheUnitTextsAndTheSpeedDialFollowTheChosenUnit) {
         const char *speedUnit, *odometerUnit, *tripLabel;
         float fullScale;
     };
-    for (Case c : {Case{1, "km/h", "km", "TRIP m", 120}, Case{2, "mph", "mi", "TRIP ft", 74.52f}}) {
+    for (Case c : {Case{1, "km/h", "km", "TRIP m", 160}, Case{2, "mph", "mi", "TRIP ft", 99.36f}}) {
         SCOPED_TRACE(c.speedUnit);
         loadCity(0, c.display);
         EXPECT_EQ(panelText("Canvas/Dashboard/Cluster/Speedometer/Unit"), c.speedUnit);
@@ -122,7 +142,7 @@ TEST_F(CityDashboardTest, ChangingTheUnitWhileDrivingKeepsTheTrip) {
     bus->OnSpeedDisplayChanged(2);
     frame();
     EXPECT_EQ(panelText("Canvas/Dashboard/Cluster/Speedometer/Unit"), "mph");
-    EXPECT_NEAR(gui->maxSpeed, 120 * 0.621f, 0.01f);
+    EXPECT_NEAR(gui->maxSpeed, 160 * 0.621f, 0.01f);  // the starter bus's dial
     EXPECT_NEAR(gui->trip, metres * 3.28084f, metres * 0.1f);
 }
 
