@@ -1,7 +1,7 @@
 // The dashboard on the real bus in the first city: the level starts, the panel rides on the
 // bus, the driver bot drives the bus off and the dashboard shows it; a picture of
-// the driver's screen is written next to the test program. Skipped, naming the missing piece,
-// while the level cannot be played here.
+// the driver's screen is written next to the test program. A level that cannot be played
+// here fails the test, naming the missing piece.
 #include <gtest/gtest.h>
 
 #include <unistd.h>
@@ -56,30 +56,19 @@ TEST(DashboardInCityTest, ShowsTheBusDrivingOffOnLevelOne) {
     world.service<AudioSystem>();
     RenderWorld& render = world.service<RenderWorld>();
     SceneManager& scenes = world.service<SceneManager>();
-    if (!scenes.loadNow(LevelLaunch::apply(1, 0))) GTEST_SKIP() << "the level scene is refused";
+    ASSERT_TRUE(scenes.loadNow(LevelLaunch::apply(1, 0))) << "the level scene is refused";
 
     for (int i = 0; i < 60 * 20; ++i) {
         world.runFrame(1.0 / 60);
         if (GameManager::ins && GameManager::ins->gameState == GameState::Running) break;
     }
     GameManager* level = GameManager::ins;
-    if (!level || level->gameState != GameState::Running || !level->bus) {
-        GTEST_SKIP() << "level 1 does not reach Running with a bus";
-    }
+    ASSERT_TRUE(level && level->gameState == GameState::Running && level->bus)
+        << "level 1 does not reach Running with a bus";
     WheelDrive* bus = level->bus.get();
     AutomotiveGUI* gui = bus->gameObject().getComponentInChildren<AutomotiveGUI>(true);
-    if (!gui) {
-        // The bus does not carry its panel yet: put it where the bus template will.
-        SceneProblems problems;
-        Template panel;
-        ASSERT_TRUE(TemplateLibrary::instance().find("hud/CarPanel", panel, problems));
-        GameObject* root = world.instantiate(panel, &bus->gameObject());
-        ASSERT_NE(root, nullptr);
-        gui = root->getComponent<AutomotiveGUI>();
-        bus->automotiveGUI = gui;
-        gui->fuelTarget = 0.8f;
-    }
-    ASSERT_NE(gui, nullptr);
+    ASSERT_NE(gui, nullptr) << "the bus carries its dashboard panel";
+    EXPECT_EQ(bus->automotiveGUI.get(), gui);
     EXPECT_EQ(AutomotiveGUI::current, gui);
     const float fuelBefore = gui->fuelTarget;
 
@@ -96,6 +85,7 @@ TEST(DashboardInCityTest, ShowsTheBusDrivingOffOnLevelOne) {
     EXPECT_LT(gui->fuelTarget, fuelBefore);  // the engine burns fuel as it drives
 
     static std::unique_ptr<OffscreenContext> ctx = std::make_unique<OffscreenContext>();
+    EXPECT_TRUE(ctx->ok()) << "no offscreen OpenGL context for the picture";
     if (ctx->ok()) {
         render.setBackend(ctx->createBackend());
         render.readBackRenderTargets = true;
@@ -108,7 +98,7 @@ TEST(DashboardInCityTest, ShowsTheBusDrivingOffOnLevelOne) {
         Screenshot::writePng(std::string(BD_BINARY_DIR) + "/dashboard_city.png", img);
     }
     std::printf("city: bus %.1f km/h, dashboard %.1f km/h, %.0f rpm, fuel %.3f, trip %.1f m\n",
-                bus->currentSpeed, gui->speed, gui->engine, gui->fuelTarget, gui->trip * 1000);
+                bus->currentSpeed, gui->speed, gui->engine, gui->fuelTarget, gui->trip);
     world.clear();
 }
 

@@ -1,6 +1,6 @@
 // The dashboard panel every bus carries, built from its template: its wiring, and pictures of
-// it at rest and at speed with lamps on, drawn offscreen (skipped where no offscreen OpenGL
-// can be made). The pictures are written next to the test program for a look.
+// it at rest and at speed with lamps on, drawn offscreen (a missing offscreen OpenGL context
+// fails them). The pictures are written next to the test program for a look.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -177,7 +177,7 @@ TEST_F(DashboardPanelTest, TheTemplateWiresEveryInstrument) {
 
 TEST_F(DashboardPanelTest, PicturesAtRestAndAtSpeedWithLampsOn) {
     OffscreenContext* ctx = offscreen();
-    if (!ctx) GTEST_SKIP() << "offscreen OpenGL is not available here";
+    ASSERT_NE(ctx, nullptr) << "no offscreen OpenGL context for the pictures";
     RenderWorld& render = world.service<RenderWorld>();
     render.setBackend(ctx->createBackend());
     render.readBackRenderTargets = true;
