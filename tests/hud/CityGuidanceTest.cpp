@@ -125,6 +125,7 @@ TEST_F(CityGuidanceTest, PicturesOfTheArrowAndTheMphDashboard) {
     shoot("hud_gps_ahead_mph_4x3.png", 2048, 1536);
     putLotAt(-80, 0);
     shoot("hud_gps_left_16x9.png", 1280, 720);
+    shoot("hud_gps_left_4x3.png", 2048, 1536);
     Screen::setSize(1280, 720);
 }
 
