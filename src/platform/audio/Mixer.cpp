@@ -6,7 +6,7 @@
 namespace bd {
 
 float Mixer::softLimit(float x) {
-    constexpr float kKnee = 0.7f;
+    constexpr float kKnee = 0.9f;
     float a = std::fabs(x);
     if (!std::isfinite(a)) return 0;
     if (a <= kKnee) return x;
@@ -83,9 +83,20 @@ void Mixer::mix(float* out, std::size_t frames, int outputRate) {
     std::erase_if(voices_, [](const Voice& v) {
         return !v.params.loop && v.position >= double(v.clip->frames());
     });
-    for (std::size_t i = 0; i < frames * 2; ++i) {
-        out[i] = softLimit(out[i] * master_);
-        peak_ = std::max(peak_, std::fabs(out[i]));
+    // The limiter: the gain drops at once to what keeps this frame's louder channel under the
+    // ceiling, and recovers towards 1 with the release time while the mix allows it.
+    const float release = 1 - std::exp(-1 / (kReleaseSeconds * float(outputRate)));
+    for (std::size_t i = 0; i < frames; ++i) {
+        float& left = out[i * 2];
+        float& right = out[i * 2 + 1];
+        left *= master_;
+        right *= master_;
+        const float level = std::max(std::fabs(left), std::fabs(right));
+        const float fits = level > kCeiling && std::isfinite(level) ? kCeiling / level : 1;
+        limiterGain_ = std::min(limiterGain_ + (1 - limiterGain_) * release, fits);
+        left = softLimit(left * limiterGain_);
+        right = softLimit(right * limiterGain_);
+        peak_ = std::max({peak_, std::fabs(left), std::fabs(right)});
     }
     framesMixed_ += frames;
 }
@@ -148,6 +159,11 @@ void Mixer::setMasterVolume(float v) {
 float Mixer::peak() const {
     std::lock_guard lock(mutex_);
     return peak_;
+}
+
+float Mixer::limiterGain() const {
+    std::lock_guard lock(mutex_);
+    return limiterGain_;
 }
 
 }  // namespace bd

@@ -1,9 +1,12 @@
 #pragma once
 // Mixes the playing voices into stereo output: each voice steps through its clip at its
-// pitch (linear interpolation), scaled by its volume, and the sum passes a soft limiter so
-// many loud sounds at once get quieter smoothly instead of clipping. The mixer keeps a log of
-// the clips it started, which is how a run without a sound card still shows what it played.
-// Thread-safe: the sound card's thread mixes while the game's thread starts and stops voices.
+// pitch (linear interpolation), scaled by its volume, and the sum passes a peak limiter: when
+// many loud sounds meet, the whole mix gets quieter at once, just enough to stay under the
+// ceiling, and comes back up over a fraction of a second, so nothing is ever cut flat at full
+// scale. A soft curve after it only catches what no sound should make (an infinite sample). The
+// mixer keeps a log of the clips it started, which is how a run without a sound card still shows
+// what it played. Thread-safe: the sound card's thread mixes while the game's thread starts and
+// stops voices.
 #include <cstdint>
 #include <memory>
 #include <mutex>
@@ -41,6 +44,8 @@ class Mixer {
 public:
     static constexpr int kSampleRate = 44100;
     static constexpr std::size_t kLogLimit = 4096;  // oldest entries go first
+    static constexpr float kCeiling = 0.89f;        // the limiter's output peak, about -1 dB
+    static constexpr float kReleaseSeconds = 0.3f;  // how fast the gain comes back up
 
     // Returns the voice id (0 when there is nothing to play).
     std::uint64_t play(std::shared_ptr<const AudioClip> clip, const VoiceParams& params,
@@ -64,8 +69,11 @@ public:
     void setMasterVolume(float v);
     // Largest absolute output sample so far (for checks).
     float peak() const;
+    // The limiter's gain now: 1 while the mix fits under the ceiling.
+    float limiterGain() const;
 
-    // The limiter's curve: identity up to the knee, then bending towards 1, never above.
+    // The last guard's curve: identity up to the knee (above the limiter's ceiling), then
+    // bending towards 1, never above.
     static float softLimit(float x);
 
 private:
@@ -86,6 +94,7 @@ private:
     int lastRate_ = kSampleRate;
     float master_ = 1;
     float peak_ = 0;
+    float limiterGain_ = 1;
 };
 
 }  // namespace bd

@@ -127,6 +127,48 @@ TEST(MixerTest, TheLimiterNeverClipsAndLeavesQuietSoundsAlone) {
     EXPECT_GT(m.peak(), 0.7f);
 }
 
+// The results window's coin counter starts a coin every frame for 1.4 s over the hint: the
+// mix gets quieter as a whole instead of being cut flat at full scale, and comes back after.
+TEST(MixerTest, APileOfLoudSoundsIsLimitedNotClipped) {
+    Mixer m;
+    ClipLibrary& clips = ClipLibrary::shared();
+    const std::size_t frame = Mixer::kSampleRate / 60;
+    std::vector<float> out(2 * frame);
+    float loudest = 0;
+    int flat = 0;  // samples at full scale
+    m.play(clips.get("hint"), {1, 1, false}, 1, true);
+    for (int f = 0; f < 84; ++f) {
+        m.play(clips.get("coin"), {1, 1, false}, 1, true);
+        m.mix(out.data(), frame);
+        for (float x : out) {
+            loudest = std::max(loudest, std::fabs(x));
+            if (std::fabs(x) >= 0.99f) ++flat;
+        }
+    }
+    EXPECT_LE(loudest, Mixer::kCeiling + 1e-4f);
+    EXPECT_GT(loudest, 0.5f) << "the pile should still sound loud";
+    EXPECT_EQ(flat, 0);
+    EXPECT_LT(m.limiterGain(), 0.5f) << "so many coins at once need the limiter";
+    // A second after the pile has ended the gain is back, and a quiet click sounds as it is.
+    for (int f = 0; f < 90; ++f) m.mix(out.data(), frame);
+    EXPECT_GT(m.limiterGain(), 0.99f);
+}
+
+// Sounds that fit under the ceiling pass untouched: half the volume gives exactly half the
+// samples.
+TEST(MixerTest, QuietSoundsPassTheLimiterUntouched) {
+    auto horn = ClipLibrary::shared().get("horn");
+    std::vector<float> full(2 * 4096), half(2 * 4096);
+    Mixer a, b;
+    a.play(horn, {0.5f, 1, false}, 1, true);
+    b.play(horn, {0.25f, 1, false}, 1, true);
+    a.mix(full.data(), 4096);
+    b.mix(half.data(), 4096);
+    ASSERT_LT(a.peak(), Mixer::kCeiling);
+    for (std::size_t i = 0; i < full.size(); ++i) ASSERT_NEAR(full[i], 2 * half[i], 1e-6f) << i;
+    EXPECT_EQ(a.limiterGain(), 1.0f);
+}
+
 TEST(MixerTest, PitchChangesHowFastAClipEnds) {
     auto click = std::make_shared<AudioClip>("tone", 1, 1000, std::vector<float>(1000, 0.1f));
     Mixer m;
