@@ -48,6 +48,14 @@ void AdMobAds::refreshBannerAd() {
     RequestBanner();
 }
 
+void AdMobAds::setBannerVisible(bool visible) {
+    if (!bannerView) return;
+    if (visible)
+        bannerView->show();
+    else
+        bannerView->hide();
+}
+
 void AdMobAds::onDestroy() {
     if (interstitial) {
         interstitial->destroy();

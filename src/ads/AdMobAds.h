@@ -31,6 +31,9 @@ public:
     void showInterstitial();
     void RequestBanner();
     void refreshBannerAd();
+    // Shows or hides the current banner (and keeps it); the level shows it only over its
+    // windows.
+    void setBannerVisible(bool visible);
 
     static void describe(Describe<AdMobAds>& d);
 

@@ -291,6 +291,7 @@ void GameManager::InitControlType() {
 // ---- the per-frame step --------------------------------------------------------------------
 
 void GameManager::update() {
+    updateBannerVisibility();
     switch (gameState) {
         case GameState::Loading:
             gameState = GameState::LoadingCompleted;

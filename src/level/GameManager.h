@@ -213,6 +213,7 @@ private:
     void drawStars(GameObject* stars, int count, float placeholderAlpha, bool showPlaceholders);
     void updateRunning();
     void installRunReport();
+    void updateBannerVisibility();
     Slider* settingsSlider(const char* name) const;
     Toggle* settingsToggle(const char* path) const;
     void setSliderText(const char* sliderName, const std::string& value);

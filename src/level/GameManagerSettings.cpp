@@ -236,4 +236,13 @@ void GameManager::showBanner() {
     bannerShown = true;
 }
 
+// A banner shows over the pause and over the results and failed window, never over the
+// driving view: it is hidden while neither is open and comes back with the next one.
+void GameManager::updateBannerVisibility() {
+    if (!AdMobAds::ins) return;
+    const bool pause = pauseWindow && pauseWindow->activeInHierarchy();
+    const bool end = levelEndWindow && levelEndWindow->activeInHierarchy();
+    AdMobAds::ins->setBannerVisible(pause || end);
+}
+
 }  // namespace bd

@@ -44,6 +44,16 @@ void BannerView::poll() {
     if (!view_ && isLoaded()) buildView();
 }
 
+void BannerView::hide() {
+    hidden_ = true;
+    if (GameObject* v = view_.get()) v->setActive(false);
+}
+
+void BannerView::show() {
+    hidden_ = false;
+    if (GameObject* v = view_.get()) v->setActive(true);
+}
+
 void BannerView::destroy() {
     if (destroyed_) return;
     destroyed_ = true;
@@ -72,6 +82,7 @@ void BannerView::buildView() {
     adviews::text(strip, "AdMark", {1, 1}, {1, 1}, {-22, -14}, {40, 20}, "Ad", 12, true,
                   TextAnchor::MiddleCenter, Color{1.0f, 0.78f, 0.2f, 1});
     view_ = root;
+    if (hidden_) root->setActive(false);
 }
 
 }  // namespace bd

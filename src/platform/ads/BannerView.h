@@ -1,6 +1,7 @@
 #pragma once
 // A banner of the house ad service: a strip of the standard banner size at the top or the
-// bottom of the screen, shown once its request has loaded, removed by `destroy`.
+// bottom of the screen, shown once its request has loaded (unless its owner has hidden it),
+// removed by `destroy`.
 #include <memory>
 #include <string>
 
@@ -30,6 +31,10 @@ public:
     void loadAd(const AdRequest& request);
     bool isLoaded() const;
     bool isVisible() const;  // on screen
+    // Hides the banner, loaded or not, until `show`; it keeps its ad.
+    void hide();
+    void show();
+    bool isHidden() const { return hidden_; }
     void destroy();
     bool isDestroyed() const { return destroyed_; }
     const std::string& adUnitId() const { return adUnitId_; }
@@ -50,6 +55,7 @@ private:
     AdPosition position_;
     bool requested_ = false;
     bool destroyed_ = false;
+    bool hidden_ = false;
     double readyAt_ = 0;
     Ref<GameObject> view_;
 };

@@ -72,6 +72,20 @@ TEST_F(AdServiceTest, BannerIsReleasedByDestroyAndForgottenWithTheScene) {
     EXPECT_FALSE(banner->isVisible());
 }
 
+TEST_F(AdServiceTest, AHiddenBannerLoadsUnseenAndShowsWhenAsked) {
+    auto banner = BannerView::create(service(), "id", AdSize::Banner(), AdPosition::Top);
+    banner->loadAd({});
+    banner->hide();  // before it has loaded
+    run(service().loadDelay + 0.05);
+    EXPECT_TRUE(banner->isLoaded());
+    EXPECT_FALSE(banner->isVisible());
+    banner->show();
+    EXPECT_TRUE(banner->isVisible());
+    banner->hide();  // and after
+    EXPECT_FALSE(banner->isVisible());
+    EXPECT_EQ(service().visibleBanners(), 0);
+}
+
 TEST_F(AdServiceTest, HouseAdsTakeTurns) {
     const HouseAd& a = service().nextAd();
     const HouseAd& b = service().nextAd();
