@@ -116,7 +116,7 @@ void GameManager::start() {
     foundSecrets.clear();
     completedQuests.clear();
     levelFailedAnimation = levelCompletedAnimation = false;
-    loadingPassengers = brakeLightAnimationStarted = bannerShown = false;
+    loadingPassengers = brakeLightAnimationStarted = bannerShown = completionPending = false;
     crashCount = passengersOnBoard = damageCost = 0;
     levelStars = 3;
     userRatedGame = store().getInt("UserRatedGame", 0);

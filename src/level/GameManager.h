@@ -86,6 +86,8 @@ public:
     // pause and a refuelling that overlap always end in driving.
     GameState fuelReturnState = GameState::Running;
     bool outOfFuelReported = false;  // the empty tank has ended the level once
+    // The coin target was met while paused: the level completes once it runs again.
+    bool completionPending = false;
 
     static GameManager* ins;
 
@@ -126,6 +128,9 @@ public:
     void OnStartLoadingPassengers(int passengerCount);
     void OnPassengersLoaded(int amount);
     void initTargetCoins();
+    // Completes the level when the coin target is met: at once while it is being played, once
+    // the pause is over when it is paused, never after it has ended.
+    void completeOnTarget();
     void showLevelCompletedWindow();
     void closeLevelCompletedWindow();
     void updateCoinsText();

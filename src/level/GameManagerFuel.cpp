@@ -51,9 +51,10 @@ void GameManager::OnGettingFuelCompleted() {
     closeFeedbackMessage();
     earnedCoins -= fuelCost;
     updateEarnedTextAnimated();
+    // A level completed while the tank filled stays completed.
     if (gameState == GameState::Paused)
         previousState = fuelReturnState;
-    else
+    else if (gameState == GameState::GettingFuel)
         gameState = fuelReturnState;
     SoundManager::play(&SoundManager::hintSound);
     showFeedbackMessage("Getting fuel is completed.", 5);
@@ -102,8 +103,7 @@ void GameManager::OnQuestCompleted(const std::string& name, int reward, bool rem
     showFeedbackMessage("Mission completed.", 10);
     if (removeFromGame) completedQuests.push_back(name);
     addCoins(reward);
-    if (isPlaying() && earnedCoins >= targetCoins && !loadingPassengers)
-        gameState = GameState::LevelCompletedAnimation;
+    if (!loadingPassengers) completeOnTarget();
 }
 
 void GameManager::OnSecretFound(const std::string& name, const std::string& msg, int reward) {

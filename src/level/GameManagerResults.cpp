@@ -48,7 +48,15 @@ void GameManager::OnPassengersLoaded(int amount) {
     passengersOnBoard += amount;
     if (passengersOnBoard > 5 && busAmbiance)
         if (auto* amb = busAmbiance->getComponent<BusAmbiance>()) amb->playDefaultAmbiance();
-    if (isPlaying() && earnedCoins >= targetCoins) gameState = GameState::LevelCompletedAnimation;
+    completeOnTarget();
+}
+
+void GameManager::completeOnTarget() {
+    if (earnedCoins < targetCoins) return;
+    if (isPlaying())
+        gameState = GameState::LevelCompletedAnimation;
+    else if (gameState == GameState::Paused)
+        completionPending = true;
 }
 
 void GameManager::initTargetCoins() {

@@ -171,6 +171,12 @@ void GameManager::closePauseWindow() {
     if (gameState == GameState::Paused) gameState = previousState;
     Physics::setPaused(false);
     if (pauseWindow) pauseWindow->setActive(false);
+    // Boarding or a quest that met the coin target during the pause completes the level now
+    // that it runs again.
+    if (completionPending && isPlaying()) {
+        completionPending = false;
+        gameState = GameState::LevelCompletedAnimation;
+    }
 }
 
 void GameManager::showMessageDialog(const std::string& msg) {

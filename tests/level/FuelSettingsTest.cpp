@@ -80,6 +80,19 @@ TEST_F(FuelTest, FullTankThenCompletion) {
     EXPECT_FLOAT_EQ(store().getFloat("Fuel_TestBus", 0), 0.85f);
 }
 
+TEST_F(FuelTest, ALevelCompletedWhileTheTankFillsStaysCompleted) {
+    startLevel();
+    gm->targetCoins = 0;
+    dashboard()->fuelTarget = 0.8f;
+    gm->OnStartGettingFuel();
+    gm->OnPassengersLoaded(1);  // the last passenger boards while the tank fills
+    ASSERT_EQ(gm->gameState, GameState::LevelCompletedAnimation);
+    gm->OnGettingFuelCompleted();
+    EXPECT_EQ(gm->gameState, GameState::LevelCompletedAnimation);
+    run(2.1);
+    EXPECT_EQ(gm->gameState, GameState::LevelCompleted);
+}
+
 TEST_F(FuelTest, FeedbackClosesAreNeverCancelled) {
     startLevel();
     gm->showFeedbackMessage("First", 2);

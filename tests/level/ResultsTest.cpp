@@ -150,6 +150,32 @@ TEST_F(ResultsTest, BoardingCompletesOnlyWhenTheLastPassengerIsIn) {
     EXPECT_EQ(countClip("door"), 2);
 }
 
+// Boarding that ends while the pause window is open completes the level once the window
+// closes, whether the pause came over driving or over refuelling.
+class PausedBoardingTest : public LevelFixture, public ::testing::WithParamInterface<GameState> {};
+
+TEST_P(PausedBoardingTest, CompletesOnceThePauseCloses) {
+    startLevel();
+    gm->targetCoins = 20;
+    gm->gameState = GetParam();
+    gm->OnStartLoadingPassengers(2);
+    click("TopPanel/PauseButton");
+    ASSERT_EQ(gm->gameState, GameState::Paused);
+    gm->addCoins(10);
+    gm->addCoins(10);
+    gm->OnPassengersLoaded(2);
+    run(3);
+    EXPECT_EQ(gm->gameState, GameState::Paused);  // nothing ends under the pause window
+    click("PauseWindow/Bg/CloseButton");
+    EXPECT_EQ(gm->gameState, GameState::LevelCompletedAnimation);
+    run(2.1);
+    EXPECT_EQ(gm->gameState, GameState::LevelCompleted);
+}
+
+INSTANTIATE_TEST_SUITE_P(Pause, PausedBoardingTest,
+                         ::testing::Values(GameState::Running, GameState::GettingFuel),
+                         [](const auto& info) { return std::string(gameStateName(info.param)); });
+
 TEST_F(ResultsTest, MoreThanFivePassengersStartTheMurmur) {
     startLevel();
     gm->targetCoins = 1000;

@@ -2,6 +2,8 @@
 // the marked bay, once by serving a stop until the coin target (five fares) is met.
 #include <gtest/gtest.h>
 
+#include "level/GameManager.h"
+#include "platform/core/World.h"
 #include "scenarios/ScenarioRun.h"
 
 namespace bd::scenario {
@@ -37,6 +39,43 @@ TEST(LevelOne, FiveFaresAtAStopCompleteTheLevel) {
     EXPECT_EQ(r.report["coins"], 80);  // 50 fares + 3 stars x 10
     // Boarding takes 2 s and 1 s a passenger, then 2 s to the results: well inside a minute.
     EXPECT_LT(r.report["gameTime"].get<double>(), 60.0);
+}
+
+// The player pauses while the passengers board and keeps the pause window open until boarding
+// is over: the fares are counted, and the level completes as soon as the pause is closed.
+TEST(LevelOne, BoardingThatEndsInAPauseCompletesTheLevelOnceItRunsAgain) {
+    RunOptions o;
+    o.autopilot = "stops";
+    double pausedAt = -1;
+    o.everyFrame = [pausedAt](World& world, Notes& notes) mutable {
+        GameManager* gm = GameManager::ins;
+        const double now = world.time().time;
+        if (pausedAt < 0 && gm->loadingPassengers && gm->gameState == GameState::Running) {
+            gm->showPauseWindow();
+            pausedAt = now;
+            notes["pausedAt"] = now;
+        }
+        if (gm->gameState == GameState::Paused) {
+            notes["fares in the pause"] = gm->earnedCoins;
+            if (!gm->loadingPassengers) notes["boarded in the pause"] = 1;
+            // Boarding takes 2 s and 1 s a passenger: over well within 10 s.
+            if (now - pausedAt > 10) {
+                gm->closePauseWindow();
+                notes["closedAt"] = now;
+            }
+        }
+        if (gm->gameState == GameState::LevelCompletedAnimation && !notes.count("completedAt"))
+            notes["completedAt"] = now;
+    };
+    RunResult r = runLevel(o);
+    ASSERT_TRUE(r.notes.count("pausedAt")) << describe(r);
+    EXPECT_EQ(r.notes["boarded in the pause"], 1);
+    EXPECT_EQ(r.notes["fares in the pause"], 50);
+    ASSERT_EQ(r.report["state"], "LevelCompleted") << describe(r);
+    EXPECT_EQ(r.report["passengersOnBoard"], 5) << describe(r);
+    EXPECT_EQ(r.report["earnedCoins"], 50);
+    ASSERT_TRUE(r.notes.count("completedAt")) << describe(r);
+    EXPECT_NEAR(r.notes["completedAt"], r.notes["closedAt"], 0.05) << describe(r);
 }
 
 }  // namespace
