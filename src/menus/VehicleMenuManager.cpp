@@ -56,8 +56,13 @@ void VehicleMenuManager::start() {
             });
         }
     }
-    selectedVehicle = 0;
+    // The saved bus stays the selection while it is owned, so leaving without a tap keeps it;
+    // otherwise the first bus, which is always owned.
+    const int saved = SaveStore::instance().getInt("SelectedVehicle", 0);
+    const bool known = saved >= 0 && saved < static_cast<int>(busButtons.size());
+    selectedVehicle = known && isVehiclePurchased(saved) ? saved : 0;
     vehicleIndex = 0;
+    updateBusButtons();
     if (confirmationDialog) confirmationDialog->setActive(false);
 }
 

@@ -113,16 +113,28 @@ TEST_F(VehicleSelectTest, AnsweringNoChangesNothingAndTheNextDialogStartsClean) 
     EXPECT_TRUE(owned(2));
 }
 
-TEST_F(VehicleSelectTest, LeavingWithoutATapStoresTheFirstBus) {
-    store().setInt("VehiclePurchased_3", 1);
-    store().setInt("SelectedVehicle", 3);
-    openScreen();
-    EXPECT_TRUE(marked(3));  // the highlight shows the saved choice
-    EXPECT_EQ(menu().selectedVehicle, 0);
-    click("Panel/PlayButton");
-    EXPECT_TRUE(shown("Panel/LoadingImage"));
-    EXPECT_EQ(store().getInt("SelectedVehicle", -1), 0);
-    EXPECT_TRUE(runUntilScene("LevelMenu", 0.5));
+// The saved bus, when it is owned, is the selection the screen opens with: the highlight shows
+// it and leaving without a tap stores it again. A saved bus that is not owned (or not known)
+// gives way to the first bus.
+TEST_F(VehicleSelectTest, LeavingWithoutATapKeepsTheSavedBusWhenItIsOwned) {
+    struct Case {
+        int saved;
+        int ownedBus;  // owned besides bus 0; -1 none
+        int selection;
+    };
+    for (const Case c : {Case{1, 1, 1}, Case{3, 3, 3}, Case{3, -1, 0}, Case{9, 3, 0}}) {
+        SCOPED_TRACE(c.saved);
+        for (int i = 1; i <= 4; ++i) store().setInt("VehiclePurchased_" + std::to_string(i), 0);
+        if (c.ownedBus > 0) store().setInt("VehiclePurchased_" + std::to_string(c.ownedBus), 1);
+        store().setInt("SelectedVehicle", c.saved);
+        openScreen();
+        EXPECT_EQ(menu().selectedVehicle, c.selection);
+        for (int i = 0; i <= 4; ++i) EXPECT_EQ(marked(i), i == c.selection) << "bus " << i;
+        click("Panel/PlayButton");
+        EXPECT_TRUE(shown("Panel/LoadingImage"));
+        EXPECT_EQ(store().getInt("SelectedVehicle", -1), c.selection);
+        EXPECT_TRUE(runUntilScene("LevelMenu", 0.5));
+    }
 }
 
 TEST_F(VehicleSelectTest, ABusGrantedElsewhereShowsAsOwned) {
