@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <sys/wait.h>
 #include <cmath>
 #include <filesystem>
 #include <fstream>
@@ -8,6 +7,7 @@
 #include <sstream>
 #include <utility>
 
+#include "ProgramRun.h"
 #include "platform/app/Application.h"
 #include "platform/app/CommandLine.h"
 #include "platform/app/ErrorScreen.h"
@@ -24,6 +24,9 @@ namespace bd {
 namespace {
 
 namespace fs = std::filesystem;
+using test::lastLine;
+using test::ProgramRun;
+using test::runProgram;
 
 TEST(CommandLineTest, GoodAndBadCommandLines) {
     struct Case {
@@ -227,34 +230,6 @@ TEST_F(HeadlessRun, ScreenshotHasTheWindowSize) {
         EXPECT_EQ(pngSize(shot), std::make_pair(c.width, c.height))
             << (c.window ? c.window : "default");
     }
-}
-
-// Runs the program itself with these arguments (and environment settings in front); its exit
-// status and what it printed on its output stream. Its error stream goes to the test's.
-struct ProgramRun {
-    int status = -1;
-    std::string out;
-};
-ProgramRun runProgram(const std::string& env, const std::string& args, bool withErrors = false) {
-    std::string command = env + " '" + BD_BINARY_DIR + "/busdriver' " + args;
-    if (withErrors) command += " 2>&1";
-    ProgramRun r;
-    FILE* pipe = popen(command.c_str(), "r");
-    if (!pipe) return r;
-    char buf[4096];
-    while (std::size_t n = fread(buf, 1, sizeof buf, pipe)) r.out.append(buf, n);
-    int status = pclose(pipe);
-    r.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    return r;
-}
-
-// The last line of a run's output, read as the report.
-nlohmann::json lastLine(const std::string& out) {
-    std::size_t end = out.find_last_not_of('\n');
-    if (end == std::string::npos) return nullptr;
-    std::size_t start = out.rfind('\n', end);
-    start = start == std::string::npos ? 0 : start + 1;
-    return nlohmann::json::parse(out.substr(start, end + 1 - start), nullptr, false);
 }
 
 // A wrong window size ends the program with status 2 and a message, before anything starts.
