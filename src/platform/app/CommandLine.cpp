@@ -119,7 +119,7 @@ const std::vector<OptionRule>& optionRules() {
              o.checkScene = v;
              return std::string();
          }},
-        {"--window", "WxH", "the window's size in pixels, also of an offscreen screenshot",
+        {"--window", "WxH", "the window's size (1280x720), and an offscreen screenshot's",
          [](Options& o, const std::string& v) { return toWindowSize(v, o); }},
         {"--help", nullptr, "every option",
          [](Options& o, const std::string&) {
