@@ -1,5 +1,6 @@
 #include "ads/AdMobAds.h"
 
+#include "level/GameManager.h"
 #include "platform/ads/AdService.h"
 #include "platform/ads/BannerView.h"
 #include "platform/ads/InterstitialAd.h"
@@ -17,7 +18,15 @@ void AdMobAds::awake() {
     RequestInterstitial();
 }
 
+void AdMobAds::supplyCatalogue() {
+    const GameManager* level = GameManager::ins;
+    const int levels = level ? level->levelCount() : 0;
+    const int current = level ? level->currentLevelIndex : 0;
+    world().service<AdService>().setCatalogue(HouseAdCatalogue::build(houseBuses, levels, current));
+}
+
 void AdMobAds::RequestInterstitial() {
+    supplyCatalogue();
     interstitial =
         std::make_shared<InterstitialAd>(world().service<AdService>(), interstitialAdUnitId);
     interstitial->onAdClosed.push_back(
@@ -26,12 +35,14 @@ void AdMobAds::RequestInterstitial() {
 }
 
 void AdMobAds::showInterstitial() {
+    supplyCatalogue();
     if (interstitial && interstitial->isLoaded()) interstitial->show();
 }
 
 // The reference is replaced; a banner still held is released first so that only one
 // banner is ever on screen.
 void AdMobAds::RequestBanner() {
+    supplyCatalogue();
     if (bannerView) bannerView->destroy();
     bannerView = BannerView::create(world().service<AdService>(), bannerAdUnitId, AdSize::Banner(),
                                     AdPosition::Top);
@@ -72,6 +83,7 @@ void AdMobAds::describe(Describe<AdMobAds>& d) {
     d.field("loadingWindow", &AdMobAds::loadingWindow)
         .field("interstitialAdUnitId", &AdMobAds::interstitialAdUnitId)
         .field("bannerAdUnitId", &AdMobAds::bannerAdUnitId)
+        .field("houseBuses", &AdMobAds::houseBuses)
         .op("RequestInterstitial", &AdMobAds::RequestInterstitial)
         .op("showInterstitial", &AdMobAds::showInterstitial)
         .op("RequestBanner", &AdMobAds::RequestBanner)

@@ -5,7 +5,9 @@
 // decision; this class only talks to the ad service.
 #include <memory>
 #include <string>
+#include <vector>
 
+#include "ads/HouseAdCatalogue.h"
 #include "platform/core/Component.h"
 #include "platform/core/Ref.h"
 
@@ -19,7 +21,8 @@ public:
     Ref<GameObject> loadingWindow;  // optional overlay, hidden when the controller is created
     std::shared_ptr<InterstitialAd> interstitial;
     std::shared_ptr<BannerView> bannerView;
-    float bannerStartTime = 0;  // game time of the last banner request; 0 until the first
+    float bannerStartTime = 0;         // game time of the last banner request; 0 until the first
+    std::vector<HouseBus> houseBuses;  // the vehicle screen's buses, for the house ads
 
     // Settings: the ad unit ids.
     std::string interstitialAdUnitId = "ca-app-pub-3940256099942544/1033173712";
@@ -34,6 +37,8 @@ public:
     // Shows or hides the current banner (and keeps it); the level shows it only over its
     // windows.
     void setBannerVisible(bool visible);
+    // Hands the ad service the promotions of the player's progress as it stands now.
+    void supplyCatalogue();
 
     static void describe(Describe<AdMobAds>& d);
 

@@ -1,22 +1,40 @@
 #include <gtest/gtest.h>
 
+#include <unistd.h>
 #include "ads/AdMobAds.h"
 #include "ads/AdMobAdsInitializer.h"
+#include "ads/HouseAdCatalogue.h"
 #include "platform/ads/AdService.h"
 #include "platform/ads/BannerView.h"
 #include "platform/ads/InterstitialAd.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/World.h"
 #include "platform/scene/SceneManager.h"
+#include "platform/store/SaveStore.h"
 #include "platform/ui/Screen.h"
 #include "platform/ui/UiSystem.h"
+
+#include <filesystem>
 
 namespace bd::test {
 namespace {
 
+// The save store of this program, in a fresh folder of its own (the ads read the progress).
+void openTestStore() {
+    static bool done = [] {
+        auto dir = std::filesystem::temp_directory_path() /
+                   ("busdriver-ads-" + std::to_string(::getpid()));
+        std::filesystem::remove_all(dir);
+        SaveStore::openInstance(dir.string());
+        return true;
+    }();
+    (void)done;
+}
+
 class AdMobAdsTest : public ::testing::Test {
 protected:
     void SetUp() override {
+        openTestStore();
         Screen::setSize(1280, 720);
         world.service<UiSystem>();
         service().loadDelay = 1.5;
@@ -25,6 +43,7 @@ protected:
         o->setActive(false);
         ads = o->addComponent<AdMobAds>();
         ads->loadingWindow = loading;
+        ads->houseBuses = {{"City Bus", 0}, {"School Bus", 600}};
         o->setActive(true);
     }
     AdService& service() { return world.service<AdService>(); }
@@ -108,6 +127,48 @@ TEST_F(AdMobAdsTest, LeavingTheSceneRemovesTheBanner) {
     EXPECT_FALSE(banner);
     EXPECT_EQ(AdMobAds::ins, nullptr);
 }
+
+// The house ads of a progress: which buses are bought, which levels are open, which level is
+// being played.
+struct CatalogueCase {
+    const char* name;
+    std::vector<int> bought;    // bus numbers besides the starter
+    std::vector<int> unlocked;  // levels
+    int current;
+    std::vector<std::string> titles;
+};
+
+void PrintTo(const CatalogueCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class HouseAdCatalogueTest : public ::testing::TestWithParam<CatalogueCase> {};
+
+TEST_P(HouseAdCatalogueTest, NamesOnlyBusesForSaleAndAnOpenLevel) {
+    openTestStore();
+    const CatalogueCase& c = GetParam();
+    SaveStore& store = SaveStore::instance();
+    for (int i = 0; i < 3; ++i) store.setInt("VehiclePurchased_" + std::to_string(i), i == 0);
+    for (int n = 1; n <= 4; ++n) store.setInt("LevelUnlocked_L" + std::to_string(n), 0);
+    for (int i : c.bought) store.setInt("VehiclePurchased_" + std::to_string(i), 1);
+    for (int n : c.unlocked) store.setInt("LevelUnlocked_L" + std::to_string(n), 1);
+    const std::vector<HouseBus> buses = {{"City Bus", 0}, {"School Bus", 600}, {"Coach", 1500}};
+    std::vector<std::string> titles;
+    for (const HouseAd& ad : HouseAdCatalogue::build(buses, 3, c.current))
+        titles.push_back(ad.title);
+    EXPECT_EQ(titles, c.titles);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Progress, HouseAdCatalogueTest,
+    ::testing::Values(
+        CatalogueCase{"FreshInstall", {}, {1}, 1, {"School Bus: 600 coins", "Coach: 1500 coins"}},
+        CatalogueCase{"OneBusBought", {1}, {1, 2}, 1, {"Coach: 1500 coins", "Level 2 is open"}},
+        // Level 4 is open but the city has three levels; the newest open one is named.
+        CatalogueCase{"AllBoughtManyOpen", {1, 2}, {1, 2, 3, 4}, 1, {"Level 3 is open"}},
+        // The newest open level is the one being played: nothing else to name.
+        CatalogueCase{"NothingLeft", {1, 2}, {1, 2}, 2, {}}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST(AdMobAdsInitializerTest, LoadsTheVehicleScreenOnceTheServiceIsReady) {
     World world;

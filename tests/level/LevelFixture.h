@@ -140,6 +140,7 @@ protected:
         sounds->hornSound = clips.find("horn");
 
         ads = world.createObject("Ads")->addComponent<AdMobAds>();
+        ads->houseBuses = {{"City Bus", 0}, {"School Bus", 600}};
 
         Template canvasTemplate;
         SceneProblems problems;

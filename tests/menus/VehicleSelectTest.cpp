@@ -1,11 +1,17 @@
 // The vehicle screen on the real "BusSelect" scene: what a fresh install owns, selecting an
 // owned bus, buying with confirmation, the answer no, leaving, buses granted elsewhere, the
-// purchase reset, and the keyboard.
+// purchase reset, the keyboard, and the level's house ads that sell the same buses.
 #include <string>
 
+#include <algorithm>
+#include <utility>
+#include <vector>
+
 #include "MenuFixture.h"
+#include "ads/AdMobAds.h"
 #include "menus/BusButton.h"
 #include "menus/VehicleMenuManager.h"
+#include "platform/ui/Text.h"
 
 namespace bd::test {
 namespace {
@@ -197,6 +203,28 @@ TEST_F(VehicleSelectTest, KeyboardBuysABusAndEscapeAnswersNo) {
     press("Return");  // the dialog's first button: yes
     EXPECT_TRUE(owned(1));
     EXPECT_EQ(store().getInt("TotalCoins", -1), 100);
+}
+
+// The level's house ads sell the buses as this screen does: the same names and prices, in the
+// same order.
+TEST_F(VehicleSelectTest, TheCitysAdsSellTheBusesOfThisScreen) {
+    openScreen();
+    std::vector<BusButton*> buttons;
+    for (GameObject* root : world.roots())
+        for (BusButton* b : root->getComponentsInChildren<BusButton>(true)) buttons.push_back(b);
+    std::sort(buttons.begin(), buttons.end(),
+              [](BusButton* a, BusButton* b) { return a->busIndex < b->busIndex; });
+    std::vector<std::pair<std::string, int>> screen, city;
+    for (BusButton* b : buttons) {
+        GameObject* name = b->gameObject().find("Name");
+        Text* text = name ? name->getComponent<Text>() : nullptr;
+        screen.emplace_back(text ? text->text : "<no name>", b->price);
+    }
+    open("City1");
+    ASSERT_NE(AdMobAds::ins, nullptr);
+    for (const HouseBus& b : AdMobAds::ins->houseBuses) city.emplace_back(b.name, b.price);
+    ASSERT_EQ(screen.size(), std::size_t(kBuses));
+    EXPECT_EQ(city, screen);
 }
 
 }  // namespace

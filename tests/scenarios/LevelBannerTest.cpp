@@ -1,5 +1,6 @@
 // The level's banner in the real city: it shows over the pause and over the failed window,
-// never over the driving view, however long ago the pause brought it.
+// never over the driving view, however long ago the pause brought it; and it promotes what the
+// game really has.
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -8,9 +9,11 @@
 
 #include "level/GameManager.h"
 #include "platform/ads/AdService.h"
+#include "platform/core/GameObject.h"
 #include "platform/core/World.h"
 #include "platform/input/Input.h"
 #include "platform/input/ScriptedInput.h"
+#include "platform/ui/Text.h"
 #include "scenarios/ScenarioRun.h"
 
 namespace bd::scenario {
@@ -40,6 +43,12 @@ TEST(LevelBanner, ShowsOverThePauseAndTheFailedWindowOnly) {
             const std::string key = "banners at " + std::to_string(c);
             if (t >= c && !notes.count(key)) notes[key] = w.service<AdService>().visibleBanners();
         }
+        // The banner names a real thing: on a fresh install, the first bus for sale.
+        if (t >= 18.5 && !notes.count("banner names a bus for sale")) {
+            GameObject* title = w.find("AdBanner/Strip/Title");
+            Text* text = title ? title->getComponent<Text>() : nullptr;
+            notes["banner names a bus for sale"] = text && text->text == "School Bus: 600 coins";
+        }
         if (t >= 29.0 && !notes.count("crashed") && GameManager::ins) {
             for (int i = 0; i < 3; ++i) GameManager::ins->OnBusCrashed();
             notes["crashed"] = 1;
@@ -50,6 +59,7 @@ TEST(LevelBanner, ShowsOverThePauseAndTheFailedWindowOnly) {
     auto banners = [&](double t) { return r.notes["banners at " + std::to_string(t)]; };
     EXPECT_EQ(banners(15.5), 0) << "driving, before any pause";
     EXPECT_EQ(banners(18.5), 1) << "the pause brings a banner";
+    EXPECT_EQ(r.notes["banner names a bus for sale"], 1);
     EXPECT_EQ(banners(19.5), 0) << "closing the pause takes it away";
     EXPECT_EQ(banners(25.5), 0) << "and it stays away while driving";
     EXPECT_EQ(banners(28.0), 1) << "the next pause shows it again";

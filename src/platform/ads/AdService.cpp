@@ -6,25 +6,17 @@
 
 namespace bd {
 
-const std::vector<HouseAd>& AdService::catalogue() {
-    static const std::vector<HouseAd> ads = {
-        {"New bus in the depot!",
-         "The City Express: more seats, more fares. Find it on the bus screen.", "coin"},
-        {"Chapter 2 is open",
-         "Night routes through the harbour district. Can you park in the dark?", "star"},
-        {"Suspension Lift", "Clear every kerb: the lift unlocks on level 3.", "arrow"},
-        {"Torque Boost", "Climb the hills with a full load: the boost unlocks on level 6.", "next"},
-        {"Three stars, every stop", "No crashes, full bonus. Replay a level to beat your best.",
-         "star"},
-    };
-    return ads;
+void AdService::setCatalogue(std::vector<HouseAd> ads) {
+    if (ads == catalogue_) return;  // the same promotions keep their turns
+    catalogue_ = std::move(ads);
+    nextAd_ = 0;
 }
 
-const HouseAd& AdService::nextAd() {
-    const auto& ads = catalogue();
-    const HouseAd& ad = ads[nextAd_ % ads.size()];
+const HouseAd* AdService::nextAd() {
+    if (catalogue_.empty()) return nullptr;
+    const HouseAd& ad = catalogue_[nextAd_ % catalogue_.size()];
     ++nextAd_;
-    return ad;
+    return &ad;
 }
 
 void AdService::initialize(std::function<void(const InitializationStatus&)> onComplete) {

@@ -1,10 +1,12 @@
 #pragma once
 // The in-house ad service: banners and full-screen interstitials that promote the game's own
-// buses and levels, drawn with our UI toolkit on canvases above the game. It behaves like a
-// mobile ads SDK as far as the game can tell: start-up completes after a short delay, an ad
-// loads in the background and reports a loaded flag after `loadDelay` seconds of game time,
-// an interstitial tells its closed listeners when the player closes it, and ads are released
-// by their owner (and forgotten by the service when the scene ends).
+// buses and levels, drawn with our UI toolkit on canvases above the game. The game supplies
+// the catalogue of promotions (`setCatalogue`), so they only name what it really offers; with
+// none, requests do not fill. It behaves like a mobile ads SDK as far as the game can tell:
+// start-up completes after a short delay, an ad loads in the background and reports a loaded
+// flag after `loadDelay` seconds of game time, an interstitial tells its closed listeners when
+// the player closes it, and ads are released by their owner (and forgotten by the service when
+// the scene ends).
 #include <functional>
 #include <memory>
 #include <string>
@@ -26,6 +28,7 @@ struct HouseAd {
     std::string title;
     std::string body;
     std::string icon;  // a sprite of the icon atlas
+    bool operator==(const HouseAd&) const = default;
 };
 
 class AdService : public WorldService {
@@ -41,9 +44,11 @@ public:
     void initialize(std::function<void(const InitializationStatus&)> onComplete);
     bool initialized() const { return initialized_; }
 
-    // The catalogue the ads draw from, in turn.
-    static const std::vector<HouseAd>& catalogue();
-    const HouseAd& nextAd();
+    // The catalogue the ads draw from, in turn; a new one starts the turns afresh.
+    void setCatalogue(std::vector<HouseAd> ads);
+    const std::vector<HouseAd>& catalogue() const { return catalogue_; }
+    const HouseAd* nextAd();  // null while the catalogue is empty
+    bool fills() const { return fill && !catalogue_.empty(); }
 
     double now() const { return world_.time().time; }
     World& world() { return world_; }
@@ -70,6 +75,7 @@ private:
     double initAt_ = 0;
     std::function<void(const InitializationStatus&)> onInit_;
     std::vector<std::weak_ptr<BannerView>> banners_;
+    std::vector<HouseAd> catalogue_;
     std::size_t nextAd_ = 0;
     int bannerLoads_ = 0;
     int interstitialLoads_ = 0;

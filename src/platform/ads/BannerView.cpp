@@ -29,7 +29,7 @@ void BannerView::loadAd(const AdRequest&) {
 }
 
 bool BannerView::isLoaded() const {
-    return requested_ && !destroyed_ && service_->fill && service_->now() >= readyAt_;
+    return requested_ && !destroyed_ && service_->fills() && service_->now() >= readyAt_;
 }
 
 bool BannerView::isVisible() const {
@@ -64,7 +64,9 @@ void BannerView::destroy() {
 // A strip of the banner's size in density-independent pixels; the 1280x720 canvas is about
 // 360 dp high on a phone, so one dp is two canvas units.
 void BannerView::buildView() {
-    const HouseAd& ad = service_->nextAd();
+    const HouseAd* next = service_->nextAd();
+    if (!next) return;
+    const HouseAd ad = *next;
     GameObject* root = adviews::canvas(service_->world(), "AdBanner", 100);
     const bool top = position_ == AdPosition::Top;
     const Vec2 anchor{0.5f, top ? 1.0f : 0.0f};

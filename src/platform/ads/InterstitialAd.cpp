@@ -23,7 +23,7 @@ void InterstitialAd::loadAd(const AdRequest&) {
 }
 
 bool InterstitialAd::isLoaded() const {
-    return requested_ && !destroyed_ && !shown_ && service_->fill && service_->now() >= readyAt_;
+    return requested_ && !destroyed_ && !shown_ && service_->fills() && service_->now() >= readyAt_;
 }
 
 bool InterstitialAd::isShowing() const {
@@ -36,9 +36,9 @@ GameObject* InterstitialAd::view() const {
 
 bool InterstitialAd::show() {
     if (!isLoaded()) return false;
+    const HouseAd ad = *service_->nextAd();  // a loaded ad has a catalogue to draw from
     shown_ = true;
     service_->countInterstitialShown();
-    const HouseAd& ad = service_->nextAd();
     GameObject* root = adviews::canvas(service_->world(), "AdInterstitial", 200);
     const Vec2 mid{0.5f, 0.5f};
     GameObject* shade = adviews::image(root, "Shade", {0, 0}, {1, 1}, {0, 0}, {0, 0},

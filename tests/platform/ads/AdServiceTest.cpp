@@ -17,6 +17,8 @@ protected:
     AdServiceTest() {
         Screen::setSize(1280, 720);
         world.service<UiSystem>();
+        service().setCatalogue({{"Coach: 1500 coins", "On the bus screen.", "coin"},
+                                {"Level 2 is open", "On level select.", "star"}});
     }
     AdService& service() { return world.service<AdService>(); }
     void run(double seconds) {
@@ -86,11 +88,29 @@ TEST_F(AdServiceTest, AHiddenBannerLoadsUnseenAndShowsWhenAsked) {
     EXPECT_EQ(service().visibleBanners(), 0);
 }
 
-TEST_F(AdServiceTest, HouseAdsTakeTurns) {
-    const HouseAd& a = service().nextAd();
-    const HouseAd& b = service().nextAd();
-    EXPECT_NE(a.title, b.title);
-    EXPECT_GE(AdService::catalogue().size(), 3u);
+TEST_F(AdServiceTest, HouseAdsTakeTurnsThroughTheGamesCatalogue) {
+    EXPECT_EQ(service().nextAd()->title, "Coach: 1500 coins");
+    EXPECT_EQ(service().nextAd()->title, "Level 2 is open");
+    EXPECT_EQ(service().nextAd()->title, "Coach: 1500 coins");
+    service().setCatalogue(service().catalogue());  // the same catalogue keeps its turn
+    EXPECT_EQ(service().nextAd()->title, "Level 2 is open");
+    service().setCatalogue({{"Level 3 is open", "On level select.", "star"}});
+    EXPECT_EQ(service().nextAd()->title, "Level 3 is open");
+}
+
+// With nothing to promote, requests do not fill: no banner and no interstitial appear.
+TEST_F(AdServiceTest, AnEmptyCatalogueFillsNothing) {
+    service().setCatalogue({});
+    auto banner = BannerView::create(service(), "id", AdSize::Banner(), AdPosition::Top);
+    banner->loadAd({});
+    InterstitialAd ad(service(), "id");
+    ad.loadAd({});
+    run(service().loadDelay + 0.5);
+    EXPECT_EQ(service().nextAd(), nullptr);
+    EXPECT_FALSE(banner->isLoaded());
+    EXPECT_FALSE(banner->isVisible());
+    EXPECT_FALSE(ad.isLoaded());
+    EXPECT_FALSE(ad.show());
 }
 
 }  // namespace
