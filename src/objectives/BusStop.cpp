@@ -1,5 +1,7 @@
 #include "objectives/BusStop.h"
 
+#include <algorithm>
+
 #include "level/GameManager.h"
 #include "objectives/PassengerSpawnPoint.h"
 #include "platform/core/Log.h"
@@ -34,8 +36,18 @@ void BusStop::showMarker(bool shown) {
     for (MeshRenderer* r : t->getComponentsInChildren<MeshRenderer>(true)) r->setEnabled(shown);
 }
 
+bool BusStop::busStanding() const {
+    WheelDrive* bus = GameManager::ins ? GameManager::ins->bus.get() : nullptr;
+    if (!bus) return false;
+    const float standing = bus->speedDisplay == bus->mph ? kStandingMph : kStandingKmh;
+    return bus->currentSpeed < standing;
+}
+
 void BusStop::fixedUpdate() {
     if (!GameManager::isRunning()) return;
+    // The bus in the zone arrives once it stands; this is checked every step, so a bus that
+    // brakes to a stop in the zone opens its doors at once.
+    if (busInZone && !busEntered && busStanding()) arrive();
     GameManager* gm = GameManager::ins;
     if (Time::time() < nextUpdateTime) return;
     nextUpdateTime = Time::time() + kCheckInterval;
@@ -93,6 +105,17 @@ void BusStop::initPassengers() {
 }
 
 void BusStop::OnBusStopEnter() {
+    if (busEntered) return;
+    busInZone = true;
+    if (GameManager::isRunning() && busStanding()) arrive();
+}
+
+void BusStop::OnBusStopExit() {
+    busInZone = false;
+}
+
+void BusStop::arrive() {
+    busInZone = false;
     busEntered = true;
     if (GameObject* t = trigger()) t->setActive(false);
     if (passengerCount <= 0) {
@@ -105,6 +128,8 @@ void BusStop::OnBusStopEnter() {
 }
 
 Routine BusStop::loadPassengersRoutine() {
+    // The passengers walk to the door meanwhile (update), each timed to get there by its turn.
+    nextBoardingTime_ = Time::time() + 2;
     co_await seconds(2);
     for (int i = 0; i < passengerCount; ++i) {  // the bound is read again each time
         if (!passengers.empty()) {
@@ -112,9 +137,54 @@ Routine BusStop::loadPassengersRoutine() {
             passengers.erase(passengers.begin());
         }
         if (GameManager::ins) GameManager::ins->addCoins(GameManager::ins->getPassengerFee());
+        nextBoardingTime_ = Time::time() + 1;
         co_await seconds(1);
     }
+    nextBoardingTime_ = -1;
     OnPassengersLoaded();
+}
+
+void BusStop::update() {
+    if (nextBoardingTime_ < 0 || passengers.empty()) return;
+    // Nothing in the world moves under the pause window.
+    if (GameManager::ins && GameManager::ins->gameState == GameState::Paused) return;
+    walkToDoor(Time::deltaTime());
+}
+
+// Each waiting passenger walks to its place in the queue at the bus's front door: the first
+// at the door, the others behind it along the bus's side. A passenger goes at walking pace,
+// faster when that would not bring it to the door by its turn.
+void BusStop::walkToDoor(float dt) {
+    WheelDrive* bus = GameManager::ins ? GameManager::ins->bus.get() : nullptr;
+    if (!bus || dt <= 0) return;
+    const GameObject& busObj = bus->gameObject();
+    GameObject* door = bus->doors.empty() ? nullptr : bus->doors.front().get();
+    Vec3 doorAt = door ? door->position() : busObj.position();
+    Vec3 forward = busObj.forward();
+    forward.y = 0;
+    if (magnitude(forward) < 1e-4f) return;
+    forward = normalized(forward);
+    Vec3 right = normalized(glm::cross(vec3::up, forward));
+    // The door's side of the bus, and a step out from it onto the kerb.
+    const float side = glm::dot(doorAt - busObj.position(), right) >= 0 ? 1.0f : -1.0f;
+    doorAt += right * (side * 0.6f);
+
+    const float now = Time::time();
+    for (std::size_t i = 0; i < passengers.size(); ++i) {
+        GameObject* figure = passengers[i].get();
+        if (!figure) continue;
+        Vec3 at = figure->position();
+        Vec3 target = doorAt - forward * (kQueueSpacing * static_cast<float>(i));
+        target.y = at.y;
+        Vec3 way = target - at;
+        const float left = magnitude(way);
+        if (left < 1e-3f) continue;
+        const float timeLeft = nextBoardingTime_ + static_cast<float>(i) - now;
+        const float pace = timeLeft > dt ? std::max(kWalkSpeed, left / timeLeft) : left / dt;
+        const float step = std::min(left, pace * dt);
+        figure->setForward(way);
+        figure->setPosition(at + way * (step / left));
+    }
 }
 
 void BusStop::OnPassengersLoaded() {
@@ -164,6 +234,7 @@ void BusStop::describe(Describe<BusStop>& d) {
     d.field("passengerTemplates", &BusStop::passengerTemplates)
         .op("initPassengers", &BusStop::initPassengers)
         .op("OnBusStopEnter", &BusStop::OnBusStopEnter)
+        .op("OnBusStopExit", &BusStop::OnBusStopExit)
         .op("OnPassengersLoaded", &BusStop::OnPassengersLoaded)
         .op("resetBusStop", &BusStop::resetBusStop);
 }

@@ -27,6 +27,13 @@ void TriggerRelay::onTriggerEnter(Collider& other) {
     t->sendMessage(operation);
 }
 
+void TriggerRelay::onTriggerExit(Collider& other) {
+    if (!isTagged(other.gameObject(), tag)) return;
+    GameObject* t = target.get();
+    if (!t || exitOperation.empty()) return;
+    t->sendMessage(exitOperation);
+}
+
 void TriggerRelay::checkScene(const World& world, const std::string& file,
                               SceneProblems& problems) {
     for (TriggerRelay* relay : world.findObjectsOfType<TriggerRelay>(true)) {
@@ -39,12 +46,18 @@ void TriggerRelay::checkScene(const World& world, const std::string& file,
                                 "trigger relay: nothing on " + t->path() + " answers \"" +
                                     relay->operation + "\""});
         }
+        if (t && !relay->exitOperation.empty() && !answers(*t, relay->exitOperation)) {
+            problems.push_back({file, where,
+                                "trigger relay: nothing on " + t->path() + " answers \"" +
+                                    relay->exitOperation + "\""});
+        }
     }
 }
 
 void TriggerRelay::describe(Describe<TriggerRelay>& d) {
     d.field("target", &TriggerRelay::target)
         .field("operation", &TriggerRelay::operation)
+        .field("exitOperation", &TriggerRelay::exitOperation)
         .field("tag", &TriggerRelay::tag);
 }
 

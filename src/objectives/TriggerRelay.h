@@ -1,7 +1,8 @@
 #pragma once
 // Scene wiring for a trigger zone: when a body whose object (or one of its parents) carries
 // `tag` enters the zone on this object, the named operation is sent to `target` as a named
-// message. A bus stop's "Trigger" child relays the bus's arrival to the stop's OnBusStopEnter.
+// message, and `exitOperation` (when set) once it has left. A bus stop's "Trigger" child
+// relays the bus driving in and out to the stop's OnBusStopEnter and OnBusStopExit.
 // Trigger entries count once per body, so one arrival makes one call; a zone that is switched
 // off and on again is armed again.
 #include <string>
@@ -15,18 +16,20 @@ namespace bd {
 
 class TriggerRelay : public Component {
 public:
-    Ref<GameObject> target;   // the object whose components answer the operation
-    std::string operation;    // the named operation, e.g. "OnBusStopEnter"
-    std::string tag = "Bus";  // what may set the zone off
+    Ref<GameObject> target;     // the object whose components answer the operation
+    std::string operation;      // the named operation, e.g. "OnBusStopEnter"
+    std::string exitOperation;  // sent when the body has left the zone; none when empty
+    std::string tag = "Bus";    // what may set the zone off
 
     void onTriggerEnter(Collider& other) override;
+    void onTriggerExit(Collider& other) override;
 
     // True when `obj` or one of its parents is tagged `tag`.
     static bool isTagged(const GameObject& obj, std::string_view tag);
     // True when one of the components of `obj` has the operation `op`.
     static bool answers(const GameObject& obj, std::string_view op);
 
-    // Checks every relay of a built scene: a target and an operation that it answers.
+    // Checks every relay of a built scene: a target and operations that it answers.
     static void checkScene(const World& world, const std::string& file, SceneProblems& problems);
 
     static void describe(Describe<TriggerRelay>& d);

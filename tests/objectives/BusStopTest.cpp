@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -30,6 +31,7 @@ protected:
         auto* relay = trigger->addComponent<TriggerRelay>();
         relay->target = root;
         relay->operation = "OnBusStopEnter";
+        relay->exitOperation = "OnBusStopExit";
         marker = trigger->addComponent<MeshRenderer>();
         marker->setEnabled(false);
         GameObject* points = world.createObject("SpawnPoints", root);
@@ -226,7 +228,9 @@ TEST_F(BusStopTest, AServedStopRefillsAfterItsResetAndItsZoneIsArmedAgain) {
     EXPECT_TRUE(trigger->activeSelf());
 }
 
-TEST_F(BusStopTest, TheBusDrivingIntoTheZoneArrivesOncePerVisit) {
+// The bus drives through the zone at 36 km/h: no arrival. It comes back, brakes and stands in
+// the zone: one arrival, once it stands.
+TEST_F(BusStopTest, ABusDrivingThroughNeverArrivesAndOneThatStandsInTheZoneArrivesOnce) {
     BusStop* stop = makeStop(7);
     auto* body = bus->gameObject().addComponent<Rigidbody>();
     body->isKinematic = true;
@@ -236,27 +240,99 @@ TEST_F(BusStopTest, TheBusDrivingIntoTheZoneArrivesOncePerVisit) {
     car->addComponent<BoxCollider>()->setSize({1.8f, 1.4f, 4});
     car->addComponent<Rigidbody>()->isKinematic = true;
 
-    busAt(60);
     bus->gameObject().setPosition({-40, 0, 2});
     runFor(0.6);
     ASSERT_EQ(stop->getPassengerCount(), 5);
     int arrivals = 0;
-    float busXAtArrival = 0;
-    for (int i = 0; i < 400; ++i) {  // both drive through the zone along x at 10 m/s
-        bus->gameObject().translate({0.2f, 0, 0}, true);
-        car->translate({0.2f, 0, 0}, true);
-        const bool before = stop->busEntered;
-        frames(1);
-        if (!before && stop->busEntered) {
-            ++arrivals;
-            busXAtArrival = bus->gameObject().position().x;
+    auto drive = [&](float step, int frameCount, float kmh) {
+        bus->currentSpeed = kmh;
+        for (int i = 0; i < frameCount; ++i) {
+            bus->gameObject().translate({step, 0, 0}, true);
+            car->translate({step, 0, 0}, true);
+            const bool before = stop->busEntered;
+            frames(1);
+            arrivals += !before && stop->busEntered;
         }
+    };
+    drive(0.2f, 400, 36);  // through the zone (x -5..5) and 40 m beyond it
+    EXPECT_EQ(arrivals, 0);
+    EXPECT_FALSE(gm->loadingPassengers);
+    EXPECT_EQ(gm->earnedCoins, 0);
+    drive(-0.2f, 200, 36);  // back into the zone, braking to a stand at x = 0
+    EXPECT_EQ(arrivals, 0);
+    bus->currentSpeed = 4.9f;
+    frames(2);
+    EXPECT_EQ(arrivals + stop->busEntered, 1);
+    EXPECT_TRUE(gm->loadingPassengers);
+    runFor(10);
+    EXPECT_EQ(gm->earnedCoins, 50);
+}
+
+// An arrival counts below 5 km/h, or 3.105 mph: the same speed in both units.
+TEST_F(BusStopTest, TheBusArrivesOnlyWhenItStandsInTheZone) {
+    struct Case {
+        int display;
+        float speed;
+        bool arrives;
+    };
+    for (const Case c : {Case{1, 0, true}, Case{1, 4.9f, true}, Case{1, 5, false},
+                         Case{1, 90, false}, Case{2, 3.1f, true}, Case{2, 3.2f, false}}) {
+        SCOPED_TRACE(testing::Message() << c.speed << (c.display == 2 ? " mph" : " km/h"));
+        gm->targetCoins = 1000;  // boarding does not end the level here
+        BusStop* stop = makeStop(7);
+        busAt(2);
+        runFor(0.6);
+        bus->speedDisplay = c.display;
+        bus->currentSpeed = c.speed;
+        stop->OnBusStopEnter();  // the zone's relay: the bus drove in
+        runFor(0.1);
+        EXPECT_EQ(stop->busEntered, c.arrives);
+        EXPECT_EQ(gm->loadingPassengers, c.arrives);
+        // A bus that leaves without standing never arrives on this visit.
+        stop->OnBusStopExit();
+        bus->currentSpeed = 0;
+        runFor(0.1);
+        EXPECT_EQ(stop->busEntered, c.arrives);
+        runFor(8);
+        gm->loadingPassengers = false;
+        world.destroy(&stop->gameObject());
+        frames(1);
     }
-    EXPECT_EQ(arrivals, 1);
-    // The zone starts at x = -5 and the bus, driving sideways, reaches 1.25 m ahead of its
-    // origin; the car got there long before.
-    EXPECT_NEAR(busXAtArrival, -6.25f, 0.5f);
-    EXPECT_TRUE(gm->loadingPassengers || stop->passengersLoaded);
+}
+
+// The passengers walk to the bus's front door and each boards there at its turn: 2 s after the
+// doors open, then one a second.
+TEST_F(BusStopTest, PassengersWalkToTheFrontDoorAndBoardThere) {
+    BusStop* stop = makeStop(7);
+    // The bus stands in the zone heading +x (the stop's traffic), its front door 4 m ahead of
+    // its origin on the kerb side (-z).
+    bus->gameObject().setPosition({-1, 0, 2});
+    bus->gameObject().setEulerAngles({0, 90, 0});
+    GameObject* door = world.createObject("FrontDoor", &bus->gameObject());
+    door->setLocalPosition({1.25f, 0.8f, 4});
+    bus->doors.push_back(door);
+    const Vec3 doorAt = door->position();
+    EXPECT_NEAR(doorAt.x, 3, 1e-4);
+    EXPECT_NEAR(doorAt.z, 0.75f, 1e-4);
+    runFor(0.6);
+    ASSERT_EQ(stop->passengers.size(), 5u);
+    const Vec3 farEnd = stop->passengers.front()->position();
+
+    stop->OnBusStopEnter();
+    const double arrived = world.time().time;
+    for (int turn = 0; turn < 5; ++turn) {
+        SCOPED_TRACE(turn);
+        // Just before its turn the next passenger stands at the door, beside the bus.
+        runFor(arrived + 2 + turn - 0.05 - world.time().time);
+        ASSERT_EQ(stop->passengers.size(), static_cast<std::size_t>(5 - turn));
+        const Vec3 at = stop->passengers.front()->position();
+        EXPECT_LT(std::hypot(at.x - doorAt.x, at.z - (doorAt.z - 0.6f)), 0.15f);
+        EXPECT_NEAR(at.y, 0.15f, 1e-4);  // on the pavement all the way
+        EXPECT_EQ(gm->earnedCoins, 10 * turn);
+        runFor(0.1);
+        EXPECT_EQ(gm->earnedCoins, 10 * (turn + 1));
+    }
+    EXPECT_GT(distance(farEnd, doorAt), 4);  // the first came from the far end of the stop
 }
 
 TEST_F(BusStopTest, LevelOneStopWithTooFewPlacesStillHoldsFiveAndSaysSo) {
