@@ -9,6 +9,7 @@
 #include "menus/LevelButton.h"
 #include "menus/LevelManager.h"
 #include "platform/app/Application.h"
+#include "platform/ui/RectTransform.h"
 
 namespace bd::test {
 namespace {
@@ -173,6 +174,34 @@ TEST_F(LevelSelectTest, RatingOnThisPlatformOpensNoLinkAndRemembersTheRating) {
     Application::setLauncher(nullptr);
     EXPECT_TRUE(opened.empty());
     EXPECT_EQ(store().getInt("UserRatedGame", 0), 1);
+}
+
+// The chapter panel's rate button, clicked with the pointer where it is drawn, rates the game.
+TEST_F(LevelSelectTest, TheRateButtonOfTheChapterPanelRatesTheGame) {
+    std::vector<std::vector<std::string>> opened;
+    Application::setLauncher([&](const std::vector<std::string>& argv) {
+        opened.push_back(argv);
+        return true;
+    });
+    open("LevelMenu");
+    GameObject* rate = node("ChapterPanel/RateButton");
+    ASSERT_NE(rate, nullptr);
+    ASSERT_TRUE(rate->activeInHierarchy());
+    const Vec2 c = rate->getComponent<RectTransform>()->screenCenter();
+    ASSERT_TRUE(c.x > 0 && c.x < Screen::width() && c.y > 0 && c.y < Screen::height());
+    for (bool down : {true, false}) {
+        InputEvent e;
+        e.type = InputEvent::Type::MouseButton;
+        e.button = 0;
+        e.down = down;
+        e.position = {c.x, float(Screen::height()) - c.y};  // window pixels from the top
+        input->pending.push_back(e);
+        frames(1);
+    }
+    Application::setLauncher(nullptr);
+    EXPECT_EQ(store().getInt("UserRatedGame", 0), 1);
+    EXPECT_TRUE(opened.empty()) << "this platform has no store to open";
+    EXPECT_EQ(scene(), "LevelMenu");
 }
 
 TEST_F(LevelSelectTest, KeyboardOpensAChapterPlaysALevelAndEscapeGoesBack) {
