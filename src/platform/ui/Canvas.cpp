@@ -1,5 +1,6 @@
 #include "platform/ui/Canvas.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "platform/ui/Screen.h"
@@ -11,6 +12,7 @@ float Canvas::scaleFactor() const {
     float refH = referenceResolution.y > 0 ? referenceResolution.y : 720.0f;
     float logW = std::log2(float(Screen::width()) / refW);
     float logH = std::log2(float(Screen::height()) / refH);
+    if (screenMatchMode == ScreenMatchMode::Expand) return std::exp2(std::min(logW, logH));
     float match = clamp01(matchWidthOrHeight);
     return std::exp2(logW + (logH - logW) * match);
 }
@@ -22,6 +24,7 @@ Vec2 Canvas::size() const {
 
 void Canvas::describe(Describe<Canvas>& d) {
     d.field("referenceResolution", &Canvas::referenceResolution)
+        .field("screenMatchMode", &Canvas::screenMatchMode)
         .field("matchWidthOrHeight", &Canvas::matchWidthOrHeight)
         .field("sortingOrder", &Canvas::sortingOrder);
 }

@@ -44,5 +44,8 @@ void readValue(const Json& v, FillMethod& out, ReadContext& ctx) {
 void readValue(const Json& v, SliderDirection& out, ReadContext& ctx) {
     readNamed(v, out, ctx, {"LeftToRight", "RightToLeft", "BottomToTop", "TopToBottom"});
 }
+void readValue(const Json& v, ScreenMatchMode& out, ReadContext& ctx) {
+    readNamed(v, out, ctx, {"MatchWidthOrHeight", "Expand"});
+}
 
 }  // namespace bd

@@ -58,8 +58,7 @@ void UiSystem::visit(GameObject& obj, const UiLayout& layout, const UiRect* clip
     for (Graphic* g : obj.getComponents<Graphic>()) {
         if (!g->isActiveAndEnabled()) continue;
         if (list && !(masking && !mask->showMaskGraphic)) g->populate(*list, layout, clip);
-        if (targets && g->raycastTarget)
-            targets->push_back({g, layout, clip ? *clip : UiRect{}, clip != nullptr});
+        if (targets) targets->push_back({g, layout, clip ? *clip : UiRect{}, clip != nullptr});
     }
     UiRect inner;
     const UiRect* childClip = clip;
@@ -82,9 +81,22 @@ std::vector<GameObject*> UiSystem::raycastAll(Vec2 screen) const {
     std::vector<GameObject*> out;
     Vec2 window = Screen::screenToWindow(screen);
     for (auto it = targets.rbegin(); it != targets.rend(); ++it) {
+        if (!it->graphic->raycastTarget) continue;
         if (it->clipped && !it->clip.contains(window)) continue;
         if (!it->layout.containsScreenPoint(screen)) continue;
         out.push_back(&it->graphic->gameObject());
+    }
+    return out;
+}
+
+std::vector<UiSystem::ShownGraphic> UiSystem::shownGraphics() const {
+    std::vector<Target> targets;
+    collect(nullptr, &targets);
+    std::vector<ShownGraphic> out;
+    for (const Target& t : targets) {
+        UiRect bounds = t.layout.windowBounds();
+        if (t.clipped) bounds = bounds.intersect(t.clip);
+        out.push_back({t.graphic, t.layout, bounds});
     }
     return out;
 }

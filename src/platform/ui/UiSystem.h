@@ -54,6 +54,15 @@ public:
     // Every pointer target at the point, topmost first.
     std::vector<GameObject*> raycastAll(Vec2 screen) const;
 
+    // Every graphic that is drawn now, in drawing order (the last one is on top), with the
+    // box it covers in window pixels (cut to the masks above it). Layout checks read it.
+    struct ShownGraphic {
+        Graphic* graphic;
+        UiLayout layout;
+        UiRect bounds;
+    };
+    std::vector<ShownGraphic> shownGraphics() const;
+
 private:
     struct Target {
         Graphic* graphic;

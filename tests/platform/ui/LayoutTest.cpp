@@ -50,6 +50,26 @@ TEST_F(LayoutTest, AnchorsFollowTheScreenAndTheCanvasScales) {
     }
 }
 
+TEST_F(LayoutTest, AnExpandingCanvasKeepsItsWholeReferenceAreaOnEveryScreen) {
+    canvas->screenMatchMode = ScreenMatchMode::Expand;
+    const struct {
+        int width, height;
+        float scale;
+        Vec2 size;  // the canvas area in its units
+    } cases[] = {
+        {1280, 720, 1.0f, {1280, 720}},        {800, 480, 0.625f, {1280, 768}},
+        {2400, 1080, 1.5f, {1600, 720}},       {2048, 1536, 1.6f, {1280, 960}},
+        {720, 1280, 0.5625f, {1280, 2275.5f}},
+    };
+    for (const auto& sc : cases) {
+        SCOPED_TRACE(testing::Message() << sc.width << "x" << sc.height);
+        Screen::setSize(sc.width, sc.height);
+        EXPECT_NEAR(canvas->scaleFactor(), sc.scale, 1e-4);
+        EXPECT_NEAR(canvas->size().x, sc.size.x, 0.5);
+        EXPECT_NEAR(canvas->size().y, sc.size.y, 0.5);
+    }
+}
+
 TEST_F(LayoutTest, WorldCornersTurnWithTheObjectAndAreScreenPixels) {
     GameObject* wheel = node("Wheel", nullptr, {300, 200}, {100, 40});
     Vec3 corners[4];

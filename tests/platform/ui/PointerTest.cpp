@@ -48,6 +48,35 @@ TEST_F(PointerTest, ThePressGoesToTheTopmostElementAndItsDragsAndReleaseFollow) 
     EXPECT_TRUE(b->events.empty());
 }
 
+TEST_F(PointerTest, TheCanvasDrawnOnTopTakesThePressWhateverOrderTheCanvasesWereMadeIn) {
+    // The fixture's canvas is made first but sorts above the one made after it.
+    canvas->sortingOrder = 10;
+    GameObject* lowObj = world.createObject("Low");
+    lowObj->addComponent<Canvas>()->sortingOrder = 5;
+    GameObject* top = imageNode("Top", nullptr, {200, 200}, {100, 100});
+    GameObject* low = world.createObject("Under", lowObj);
+    auto* rt = low->addComponent<RectTransform>();
+    rt->anchorMin = rt->anchorMax = {0, 0};
+    rt->anchoredPosition = {220, 200};
+    rt->sizeDelta = {100, 100};
+    low->addComponent<UiImage>();
+    auto* onTop = top->addComponent<Recorder>();
+    auto* under = low->addComponent<Recorder>();
+
+    tap({230, 200});
+    EXPECT_EQ(onTop->events.size(), 3u);
+    EXPECT_TRUE(under->events.empty());
+    tap({260, 200});  // only the lower canvas is there
+    EXPECT_EQ(under->events.size(), 3u);
+
+    // The layout checks see the same order: the lower canvas first, the top one last.
+    const auto shown = ui().shownGraphics();
+    ASSERT_EQ(shown.size(), 2u);
+    EXPECT_EQ(&shown[0].graphic->gameObject(), low);
+    EXPECT_EQ(&shown[1].graphic->gameObject(), top);
+    EXPECT_EQ(shown[1].bounds, (UiRect{150, 470, 100, 100}));  // window pixels, y down
+}
+
 TEST_F(PointerTest, ALabelOnAButtonPassesThePressToTheButton) {
     GameObject* button = imageNode("Button", nullptr, {640, 360}, {200, 80});
     auto* btn = button->addComponent<Button>();
