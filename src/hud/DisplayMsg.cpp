@@ -10,6 +10,17 @@ void DisplayMsg::onEnable() {
     if (gameObject().activeInHierarchy()) current = this;
 }
 
+void DisplayMsg::onDisable() {
+    if (current != this) return;
+    // With no other line shown, this one stays current: what it is told waits on it.
+    for (DisplayMsg* line : world().findObjectsOfType<DisplayMsg>(false)) {
+        if (line != this && !line->isDestroyed() && line->isActiveAndEnabled()) {
+            current = line;
+            return;
+        }
+    }
+}
+
 void DisplayMsg::onDestroy() {
     if (current == this) current = nullptr;
 }

@@ -1,7 +1,9 @@
 #pragma once
 // The dashboard's message line: a text that shows short status messages ("Lights ON",
 // "Bingo Fuel"), optionally clearing them after a number of seconds. One line is `current`,
-// so any component can write to it without holding a reference.
+// so any component can write to it without holding a reference. A line that goes out of
+// sight (the dashboard hidden) hands `current` to another shown line when there is one, so
+// what is said to the current line can still be read.
 #include <string>
 
 #include "platform/core/Component.h"
@@ -33,6 +35,7 @@ public:
 
 protected:
     void onEnable() override;
+    void onDisable() override;
     void onDestroy() override;
 
 private:

@@ -7,6 +7,7 @@
 #include "hud/ColorImg.h"
 #include "hud/ColorTxt.h"
 #include "hud/CompassBar.h"
+#include "hud/DashboardSwitches.h"
 #include "hud/DashboardUnits.h"
 #include "hud/DisplayMsg.h"
 #include "hud/FlashImg.h"
@@ -44,6 +45,7 @@ void registerHudTypes() {
     Registry::add<SndPlayer>("SndPlayer");
     Registry::add<GaugeArt>("GaugeArt");
     Registry::add<CameraScreen>("CameraScreen");
+    Registry::add<DashboardSwitches>("DashboardSwitches");
 }
 
 }  // namespace bd

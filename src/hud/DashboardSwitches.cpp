@@ -1,0 +1,52 @@
+#include "hud/DashboardSwitches.h"
+
+#include "hud/AutomotiveGUI.h"
+#include "level/GameManager.h"
+#include "vehicle/WheelDrive.h"
+
+namespace bd {
+
+AutomotiveGUI* DashboardSwitches::dashboard() const {
+    GameManager* level = GameManager::ins;
+    WheelDrive* bus = level ? level->bus.get() : nullptr;
+    return bus ? bus->automotiveGUI.get() : nullptr;
+}
+
+void DashboardSwitches::toogleLamp() {
+    if (AutomotiveGUI* d = dashboard()) d->toogleLamp();
+}
+void DashboardSwitches::toogleLeftSignal() {
+    if (AutomotiveGUI* d = dashboard()) d->toogleLeftSignal();
+}
+void DashboardSwitches::toogleRightSignal() {
+    if (AutomotiveGUI* d = dashboard()) d->toogleRightSignal();
+}
+void DashboardSwitches::toogleMap() {
+    if (AutomotiveGUI* d = dashboard()) d->toogleMap();
+}
+void DashboardSwitches::toogleMirror() {
+    if (AutomotiveGUI* d = dashboard()) d->toogleMirror();
+}
+void DashboardSwitches::toogleDataConsole() {
+    if (AutomotiveGUI* d = dashboard()) d->toogleDataConsole();
+}
+void DashboardSwitches::toogleCompass() {
+    if (AutomotiveGUI* d = dashboard()) d->toogleCompass();
+}
+void DashboardSwitches::toogleHud() {
+    if (AutomotiveGUI* d = dashboard()) d->toogleHud();
+}
+
+void DashboardSwitches::describe(Describe<DashboardSwitches>& d) {
+    using S = DashboardSwitches;
+    d.op("toogleLamp", &S::toogleLamp)
+        .op("toogleLeftSignal", &S::toogleLeftSignal)
+        .op("toogleRightSignal", &S::toogleRightSignal)
+        .op("toogleMap", &S::toogleMap)
+        .op("toogleMirror", &S::toogleMirror)
+        .op("toogleDataConsole", &S::toogleDataConsole)
+        .op("toogleCompass", &S::toogleCompass)
+        .op("toogleHud", &S::toogleHud);
+}
+
+}  // namespace bd
