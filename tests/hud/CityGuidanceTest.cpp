@@ -10,6 +10,7 @@
 #include "platform/audio/Mixer.h"
 #include "platform/render/OffscreenContext.h"
 #include "platform/render/Screenshot.h"
+#include "platform/ui/RectTransform.h"
 #include "platform/ui/UiDrawList.h"
 #include "platform/ui/UiImage.h"
 
@@ -43,11 +44,14 @@ protected:
         if (!arrow) return NAN;
         EXPECT_TRUE(arrow->activeInHierarchy()) << "the GPS arrow is hidden";
         const Sprite& sprite = arrow->getComponent<UiImage>()->sprite;
+        const UiRect box = arrow->getComponent<RectTransform>()->windowRect();
         const UiDrawList& list = world.service<UiSystem>().buildDrawList();
         for (const UiQuad& q : list.quads) {
             if (q.texture != sprite.texture || std::fabs(q.uv[0].x - sprite.uvMin.x) > 1e-5f ||
                 std::fabs(q.uv[0].y - sprite.uvMin.y) > 1e-5f)
                 continue;
+            // The map's car marker uses the same sprite: only the quad on the arrow counts.
+            if (!box.contains((q.pos[0] + q.pos[1] + q.pos[2] + q.pos[3]) * 0.25f)) continue;
             const Image& img = sprite.texture->image();
             const int x0 = int(sprite.uvMin.x * img.width), x1 = int(sprite.uvMax.x * img.width);
             const int y0 = int(sprite.uvMin.y * img.height), y1 = int(sprite.uvMax.y * img.height);
