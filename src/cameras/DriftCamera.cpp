@@ -1,6 +1,7 @@
 #include "cameras/DriftCamera.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "level/GameManager.h"
 #include "platform/core/Log.h"
@@ -98,16 +99,39 @@ void DriftCamera::lateUpdate() {
 void DriftCamera::updateCamera(float dt) {
     if (!activeCam || frozen()) return;
     GameObject& cam = gameObject();
+    // The view follows from where it would be without the shake.
+    const Vec3 steady = cam.position() - shakeOffset_;
     if (activeCamIndex == 2) {
         m_ShowingDriverView = true;
         cameraBob();
         cam.setPositionAndRotation(activeCam->position(), activeCam->rotation());
+        shakeOffset_ = shakeOffset(dt);
+        cam.setPosition(activeCam->position() + shakeOffset_);
         return;
     }
     float t = std::clamp(dt * smoothing, 0.0f, 1.0f);
-    cam.setPosition(clearOfWalls(lerp(cam.position(), activeCam->position(), t)));
+    const Vec3 next = clearOfWalls(lerp(steady, activeCam->position(), t));
     m_ShowingDriverView = false;
-    if (lookAtTarget) cam.lookAt(*lookAtTarget);
+    if (lookAtTarget) {
+        cam.setPosition(next);
+        cam.lookAt(*lookAtTarget);
+    }
+    shakeOffset_ = shakeOffset(dt);
+    cam.setPosition(next + shakeOffset_);
+}
+
+void DriftCamera::shake() {
+    shakeLeft_ = shakeSeconds;
+}
+
+// Two quick sways across and up the view, out of step, fading out over the shake.
+Vec3 DriftCamera::shakeOffset(float dt) {
+    if (shakeLeft_ <= 0 || shakeSeconds <= 0) return {0, 0, 0};
+    shakeLeft_ = std::max(0.0f, shakeLeft_ - dt);
+    const float strength = shakeAmplitude * shakeLeft_ / shakeSeconds;
+    const float t = shakeSeconds - shakeLeft_;
+    const GameObject& cam = gameObject();
+    return strength * (std::sin(t * 47.0f) * cam.right() + std::sin(t * 61.0f + 1.3f) * cam.up());
 }
 
 Vec3 DriftCamera::clearOfWalls(const Vec3& wanted) const {
@@ -158,6 +182,8 @@ void DriftCamera::cameraBob() {
 
 void DriftCamera::describe(Describe<DriftCamera>& d) {
     d.field("smoothing", &DriftCamera::smoothing)
+        .field("shakeSeconds", &DriftCamera::shakeSeconds)
+        .field("shakeAmplitude", &DriftCamera::shakeAmplitude)
         .field("wallMargin", &DriftCamera::wallMargin)
         .field("lookAtTarget", &DriftCamera::lookAtTarget)
         .field("positionTarget", &DriftCamera::positionTarget)
@@ -167,7 +193,8 @@ void DriftCamera::describe(Describe<DriftCamera>& d) {
         .field("rightView", &DriftCamera::rightView)
         .field("frontView", &DriftCamera::frontView)
         .op("initCameraTargets", &DriftCamera::initCameraTargets)
-        .op("switchCamera", &DriftCamera::switchCamera);
+        .op("switchCamera", &DriftCamera::switchCamera)
+        .op("shake", &DriftCamera::shake);
 }
 
 }  // namespace bd

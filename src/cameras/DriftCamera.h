@@ -3,7 +3,8 @@
 // through, each a camera point under the bus's "CamRig": 1 chase, 2 driver's seat, 3 left,
 // 4 right, 5 front. Outside views glide toward their point and look at the bus's look-at
 // point, once per physics step; the driver view sits exactly on the driver's eye point after
-// the frame's other updates, and that point bobs a little at speed.
+// the frame's other updates, and that point bobs a little at speed. A crash shakes the view
+// for a moment.
 #include "platform/core/Component.h"
 #include "platform/core/Ref.h"
 
@@ -31,11 +32,16 @@ public:
     float targetUP = 0;
     float targetDown = 0;
     float bobSpeed = 0.5f;
+    float shakeSeconds = 0.6f;     // how long a crash shakes the view
+    float shakeAmplitude = 0.25f;  // metres at its start, dying away to nothing
 
     // Finds the camera points on the level's bus and shows the chase view.
     void initCameraTargets();
     // The next view, wrapping from the front view back to the chase view.
     void switchCamera();
+    // Shakes the view for `shakeSeconds`, strongest at once.
+    void shake();
+    bool shaking() const { return shakeLeft_ > 0; }
 
     static void describe(Describe<DriftCamera>& d);
 
@@ -52,6 +58,10 @@ private:
     // look-at point.
     Vec3 clearOfWalls(const Vec3& wanted) const;
     void cameraBob();
+    Vec3 shakeOffset(float dt);  // the next offset of the shake; none once it is over
+
+    float shakeLeft_ = 0;
+    Vec3 shakeOffset_{0, 0, 0};  // the offset drawn last, taken off before the view moves on
 };
 
 }  // namespace bd

@@ -1,5 +1,6 @@
 // Losing a level: crashes and stars, the empty tank, the failed window with its reason, and
 // the police sequence that ends with a ticket.
+#include "cameras/DriftCamera.h"
 #include "level/GameManager.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Random.h"
@@ -16,6 +17,7 @@ namespace bd {
 namespace {
 
 constexpr int kPoliceFine = 100;
+constexpr float kCrashMessageSeconds = 3;  // how long a crash message stays
 
 const char* failText(int reason) {
     switch (reason) {
@@ -36,14 +38,20 @@ const char* failText(int reason) {
 
 }  // namespace
 
+// Each crash shakes the chase camera; the first two also say how many crashes the level still
+// allows, and the third fails it.
 void GameManager::OnBusCrashed() {
     crashCount += 1;
+    if (Camera* cam = Camera::main())
+        if (auto* chase = cam->gameObject().getComponent<DriftCamera>()) chase->shake();
     if (crashCount == 1) {
         levelStars = 2;
         updateTopPanelStars(2);
+        showFeedbackMessage("Crash! 2 crashes left.", kCrashMessageSeconds);
     } else if (crashCount == 2) {
         levelStars = 1;
         updateTopPanelStars(1);
+        showFeedbackMessage("Crash! 1 crash left.", kCrashMessageSeconds);
     } else {
         failReason = 2;
         levelStars = 0;
