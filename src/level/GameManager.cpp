@@ -8,6 +8,7 @@
 #include "ads/AdMobAds.h"
 #include "cameras/DriftCamera.h"
 #include "hud/AutomotiveGUI.h"
+#include "menus/MenuNavigator.h"
 #include "objectives/ParkingLot.h"
 #include "platform/app/Application.h"
 #include "platform/core/GameObject.h"
@@ -325,7 +326,7 @@ void GameManager::update() {
 // While driving: the parking countdown (which fails the level at 0), the empty tank, and
 // the horn key.
 void GameManager::updateRunning() {
-    if (Input::getKeyDown("H")) Horn();
+    if (Input::getKeyDown("H") && !MenuNavigator::holdsKeys()) Horn();
     updateParkingTime();
     if (remainingParkingTime <= 0) {
         failReason = 1;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "menus/MenuNavigator.h"
 #include "platform/core/Time.h"
 #include "platform/input/Input.h"
 #include "vehicle/InputManager.h"
@@ -9,8 +10,10 @@
 namespace bd {
 
 bool pedalInputHeld(const std::vector<std::string>& keys, const std::string& padTrigger) {
+    // Up and Down move the focus of a window open over the driving view, not the bus.
+    const bool keysFree = !MenuNavigator::holdsKeys();
     for (const std::string& k : keys) {
-        if (Input::getKey(k)) return true;
+        if (keysFree && Input::getKey(k)) return true;
     }
     return !padTrigger.empty() && Input::getPadAxis(0, padTrigger) > 0.5f;
 }

@@ -29,7 +29,8 @@ protected:
     void update() override;
 };
 
-// Whether any of `keys` is held, or the trigger of the first gamepad is pressed past half.
+// Whether any of `keys` is held (while no window of the level takes the keys), or the trigger
+// of the first gamepad is pressed past half.
 bool pedalInputHeld(const std::vector<std::string>& keys, const std::string& padTrigger);
 
 }  // namespace bd

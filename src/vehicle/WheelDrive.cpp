@@ -6,6 +6,7 @@
 #include "cameras/RotateCamera.h"
 #include "hud/AutomotiveGUI.h"
 #include "level/GameManager.h"
+#include "menus/MenuNavigator.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/core/Time.h"
 #include "platform/input/Input.h"
@@ -205,8 +206,10 @@ WheelDrive::Torques WheelDrive::pedalTorques() {
 
 WheelDrive::Keyboard WheelDrive::readKeyboard() const {
     Keyboard k;
-    k.horizontal = Input::getAxis("Horizontal");
-    k.vertical = Input::getAxis("Vertical");
+    if (!MenuNavigator::holdsKeys()) {  // the arrows move a window's focus while it is open
+        k.horizontal = Input::getAxis("Horizontal");
+        k.vertical = Input::getAxis("Vertical");
+    }
     k.handBrake = Input::getKey("X") ? brakeTorque : 0;
     return k;
 }

@@ -17,6 +17,7 @@
 #include "platform/input/ScriptedInput.h"
 #include "platform/store/SaveStore.h"
 #include "scenarios/ScenarioRun.h"
+#include "vehicle/WheelDrive.h"
 
 namespace bd::scenario {
 namespace {
@@ -206,6 +207,53 @@ TEST(LevelWindowKeys, EnterAnswersTheMessageAndRestartsAFailedLevel) {
     EXPECT_EQ(r.notes["failed window at 6"], 0) << "Enter on the failed window restarts";
     EXPECT_EQ(r.notes["state at 6"], int(GameState::Running));
     EXPECT_EQ(r.notes["crashes at 6"], 0);
+}
+
+// The settings opened from the top panel leave the level running; while they are open the
+// arrows move their focus and do not drive the bus. Closed, the keys drive again.
+TEST(LevelWindowKeys, ArrowsInTheSettingsDoNotDriveTheBus) {
+    RunOptions o;
+    o.maxSeconds = 12;
+    auto start = std::make_shared<double>(0);
+    o.onRunning = [start](World& w) {
+        *start = w.time().time;
+        nlohmann::json script = {
+            {{"at", *start + 0.5}, {"click", "Canvas/TopPanel/SettingsButton"}},
+            {{"at", *start + 1.0}, {"key", "Up"}, {"state", "down"}},
+            {{"at", *start + 3.0}, {"key", "Up"}, {"state", "up"}},
+            {{"at", *start + 3.2}, {"key", "Escape"}, {"state", "down"}},
+            {{"at", *start + 3.3}, {"key", "Escape"}, {"state", "up"}},
+            {{"at", *start + 3.5}, {"key", "Up"}, {"state", "down"}},
+            {{"at", *start + 5.5}, {"key", "Up"}, {"state", "up"}}};
+        std::string error;
+        auto source = ScriptedInput::parse(script.dump(), "keys", error);
+        ASSERT_TRUE(source) << error;
+        w.service<Input>().addSource(std::move(source));
+    };
+    o.everyFrame = [start](World& world, Notes& notes) {
+        GameManager* gm = GameManager::ins;
+        if (!gm) return;
+        const double t = world.time().time - *start;
+        auto note = [&](const char* key, double value) {
+            if (!notes.count(key)) notes[key] = value;
+        };
+        if (t >= 0.8) note("settings at 0.8", shown(world, "Canvas/SettingsWindow"));
+        if (t >= 2.9) {
+            note("settings at 2.9", shown(world, "Canvas/SettingsWindow"));
+            note("state at 2.9", int(gm->gameState));
+            note("speed at 2.9", gm->bus ? gm->bus->currentSpeed : -1);
+        }
+        if (t >= 3.4) note("settings at 3.4", shown(world, "Canvas/SettingsWindow"));
+        if (t >= 5.4) note("speed at 5.4", gm->bus ? gm->bus->currentSpeed : -1);
+    };
+    RunResult r = runLevel(o);
+    ASSERT_TRUE(r.error.empty()) << r.error;
+    EXPECT_EQ(r.notes["settings at 0.8"], 1);
+    EXPECT_EQ(r.notes["settings at 2.9"], 1);
+    EXPECT_EQ(r.notes["state at 2.9"], int(GameState::Running)) << "the level goes on";
+    EXPECT_LT(r.notes["speed at 2.9"], 0.5) << "Up held in the settings drove the bus";
+    EXPECT_EQ(r.notes["settings at 3.4"], 0) << "Escape cancels the settings";
+    EXPECT_GT(r.notes["speed at 5.4"], 3) << "with the window closed, Up drives";
 }
 
 }  // namespace
