@@ -3,6 +3,7 @@
 #include "objectives/BusStop.h"
 #include "objectives/GasStation.h"
 #include "objectives/ParkChecker.h"
+#include "objectives/ParkingBay.h"
 #include "objectives/ParkingLot.h"
 #include "objectives/Passenger.h"
 #include "objectives/PassengerSpawnPoint.h"
@@ -19,6 +20,7 @@ void registerObjectiveTypes() {
     Registry::add<PassengerSpawnPoint>("PassengerSpawnPoint");
     Registry::add<ParkingLot>("ParkingLot");
     Registry::add<ParkChecker>("ParkChecker");
+    Registry::add<ParkingBay>("ParkingBay");
     Registry::add<QuestManager>("QuestManager");
     Registry::add<QuestMarker>("QuestMarker");
     Registry::add<GasStation>("GasStation");

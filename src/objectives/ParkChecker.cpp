@@ -3,8 +3,10 @@
 #include <algorithm>
 
 #include "level/GameManager.h"
+#include "objectives/ParkingBay.h"
 #include "objectives/ParkingLot.h"
 #include "platform/core/Time.h"
+#include "platform/physics/BoxCollider.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/Collision.h"
 #include "sound/SoundManager.h"
@@ -39,9 +41,29 @@ void ParkChecker::onTriggerEnter(Collider& other) {
         return;
     }
     if (parkingSpots > 2) parkingSpots = 2;
-    if (parkingSpots != 2) return;
+    checkParked();
+}
+
+void ParkChecker::fixedUpdate() {
+    if (GameManager::isRunning()) checkParked();
+}
+
+void ParkChecker::checkParked() {
+    if (parkingSpots != 2 || !insideTheLines()) return;
     GameManager::ins->addCoins(kParkingBonus);
     GameManager::ins->gameState = GameState::LevelCompletedAnimation;
+}
+
+bool ParkChecker::insideTheLines() const {
+    const BoxCollider* box = getComponent<BoxCollider>();
+    for (const Ref<GameObject>& spot : parkingSpotList) {
+        const GameObject* s = spot.get();
+        const ParkingBay* bay = s ? s->getComponentInParent<ParkingBay>() : nullptr;
+        if (!bay) continue;
+        if (!box) return false;  // nothing tells where the bus's footprint is
+        if (!bay->holds(gameObject(), box->center, box->size)) return false;
+    }
+    return true;
 }
 
 void ParkChecker::onTriggerExit(Collider& other) {

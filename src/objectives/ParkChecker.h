@@ -1,7 +1,10 @@
 #pragma once
-// Sits on the bus. It decides that the bus is parked (inside two distinct "ParkingSpot"
-// volumes at once), which pays the parking bonus and completes the level, and that the bus
-// hit something: a crash when the object belongs to a parking lot, a knock otherwise.
+// Sits on the bus. It decides that the bus is parked, which pays the parking bonus and
+// completes the level: it is inside two distinct "ParkingSpot" volumes at once and, where the
+// volumes belong to a ParkingBay, its footprint (its own box collider) lies inside the bay's
+// lines, square to them. The bus that straightens up in the bay parks the moment it is
+// inside. It also decides that the bus hit something: a crash when the object belongs to a
+// parking lot, a knock otherwise.
 #include <vector>
 
 #include "platform/core/Component.h"
@@ -30,13 +33,19 @@ public:
     void onTriggerExit(Collider& other) override;
     void onCollisionEnter(const Collision& collision) override;
 
+    // The bus is inside the lines of the bay its counted volumes belong to (always true for
+    // volumes outside a bay).
+    bool insideTheLines() const;
+
     static void describe(Describe<ParkChecker>& d);
 
 protected:
     void awake() override;
+    void fixedUpdate() override;
 
 private:
     WheelDrive* bus() const;
+    void checkParked();
 };
 
 }  // namespace bd

@@ -261,7 +261,7 @@ bool DriverBot::planPark(WheelDrive& bus, RouteGraph& graph) {
         std::swap(nearSpot, farSpot);
     Vec3 inBay = normalized(flat(farSpot->position() - nearSpot->position()));
     Vec3 middle = (nearSpot->position() + farSpot->position()) * 0.5f;
-    Vec3 goal = middle + inBay * 1.0f;
+    Vec3 goal = middle;
 
     Vec3 first = markers.empty() ? nearSpot->position() - inBay * 14.0f : markers.front();
     route_ = routeTo(bus, graph, first, true);

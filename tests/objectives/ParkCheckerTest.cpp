@@ -1,14 +1,17 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 #include <vector>
 
 #include "ObjectiveFixture.h"
 #include "objectives/ParkChecker.h"
+#include "objectives/ParkingBay.h"
 #include "objectives/ParkingLot.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/Collision.h"
 #include "platform/physics/Rigidbody.h"
+#include "platform/scene/TemplateLibrary.h"
 
 namespace bd::test {
 namespace {
@@ -241,6 +244,95 @@ TEST_F(ParkCheckerTest, ARealHitCrashesInBothDirections) {
         frames(1);
     }
 }
+
+// Each real bus in the real bay (a lot's ParkingSpace): it stands still with its middle at the
+// bay's middle, moved sideways and turned. It parks only inside the lines: at most 0.3 m over
+// at any corner and within 8 degrees of square.
+struct BayCase {
+    int bus;
+    float offset;  // metres sideways
+    float angle;   // degrees
+};
+
+void PrintTo(const BayCase& c, std::ostream* os) {
+    *os << "Bus" << c.bus << " " << c.offset << " m " << c.angle << " deg";
+}
+
+class ParkInTheBayTest : public ObjectiveFixture, public ::testing::WithParamInterface<BayCase> {
+protected:
+    GameObject* instantiate(const std::string& name) {
+        Template t;
+        SceneProblems problems;
+        EXPECT_TRUE(TemplateLibrary::instance().find(name, t, problems))
+            << (problems.empty() ? name : problems.front().text());
+        return world.instantiate(t);
+    }
+};
+
+TEST_P(ParkInTheBayTest, ParksOnlyInsideTheLines) {
+    const BayCase c = GetParam();
+    GameObject* lot = world.createObject("Lot");
+    lot->addComponent<ParkingLot>();
+    GameObject* space = instantiate("objectives/ParkingSpace");
+    ASSERT_NE(space, nullptr);
+    space->setParent(lot, true);
+    const ParkingBay* bay = space->getComponent<ParkingBay>();
+    ASSERT_NE(bay, nullptr);
+
+    GameObject* busObj = instantiate("buses/Bus" + std::to_string(c.bus));
+    ASSERT_NE(busObj, nullptr);
+    auto* body = busObj->getComponent<Rigidbody>();
+    ASSERT_NE(body, nullptr);
+    body->setKinematic(true);
+    const BoxCollider* box = busObj->getComponent<BoxCollider>();
+    ASSERT_NE(box, nullptr);
+    EXPECT_LE(box->size.z, bay->length) << "the bay is shorter than the bus";
+    // The footprint's middle at the bay's middle, moved sideways, the bus turned about it.
+    busObj->setEulerAngles({0, c.angle, 0});
+    const Vec3 middle{c.offset, 0.2f, bay->length / 2};
+    busObj->setPosition(middle - busObj->rotation() * Vec3{box->center.x, 0, box->center.z});
+    frames(3);
+
+    const bool inside = c.angle <= 5 && (c.offset <= 0.3f || c.angle == 0);
+    const bool expected = inside && c.offset < 2;
+    ParkChecker* checker = busObj->getComponent<ParkChecker>();
+    ASSERT_NE(checker, nullptr);
+    // Both volumes touched, as the old rule asked, except by a bus both far aside and turned.
+    if (c.offset < 2 || c.angle == 0) {
+        EXPECT_EQ(checker->parkingSpots, 2);
+    }
+    EXPECT_EQ(gm->gameState == GameState::LevelCompletedAnimation, expected);
+    EXPECT_EQ(gm->earnedCoins, expected ? ParkChecker::kParkingBonus : 0);
+}
+
+// A bus that came into the volumes askew parks the moment it stands square in the lines,
+// without leaving and entering them again.
+TEST_F(ParkInTheBayTest, ABusThatStraightensUpInTheBayParks) {
+    GameObject* lot = world.createObject("Lot");
+    lot->addComponent<ParkingLot>();
+    instantiate("objectives/ParkingSpace")->setParent(lot, true);
+    GameObject* busObj = instantiate("buses/Bus0");
+    busObj->getComponent<Rigidbody>()->setKinematic(true);
+    busObj->setEulerAngles({0, 15, 0});
+    busObj->setPosition({0, 0.2f, 10});
+    frames(3);
+    EXPECT_EQ(busObj->getComponent<ParkChecker>()->parkingSpots, 2);
+    EXPECT_EQ(gm->gameState, GameState::Running);
+    busObj->setEulerAngles({0, 3, 0});
+    frames(2);
+    EXPECT_EQ(gm->gameState, GameState::LevelCompletedAnimation);
+    EXPECT_EQ(gm->earnedCoins, ParkChecker::kParkingBonus);
+}
+
+std::vector<BayCase> bayCases() {
+    std::vector<BayCase> cases;
+    for (int bus = 0; bus < 5; ++bus)
+        for (float offset : {0.0f, 0.3f, 1.0f, 2.2f})
+            for (float angle : {0.0f, 5.0f, 15.0f}) cases.push_back({bus, offset, angle});
+    return cases;
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryBus, ParkInTheBayTest, ::testing::ValuesIn(bayCases()));
 
 }  // namespace
 }  // namespace bd::test

@@ -94,8 +94,10 @@ TEST_F(ObjectiveTemplates, TheBayParksABusWhollyInsideItAndNoOther) {
         float middle;  // the bus's middle along the bay, metres from its open end
         bool parked;
     };
-    for (Case c : {Case{6.6f, true}, Case{7.5f, true}, Case{8.4f, true}, Case{5.4f, false},
-                   Case{9.6f, false}}) {
+    // The 20 m bay's volumes lie at 3..7 and 13..17 m: a 12 m bus reaches both with its middle
+    // between 7 and 13 m, and stands inside the lines all that way.
+    for (Case c : {Case{7.5f, true}, Case{10, true}, Case{12.5f, true}, Case{6.5f, false},
+                   Case{13.5f, false}}) {
         SCOPED_TRACE(c.middle);
         gm->gameState = GameState::Running;
         GameObject* lot = build("objectives/ParkingLot");
