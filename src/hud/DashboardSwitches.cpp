@@ -2,6 +2,7 @@
 
 #include "hud/AutomotiveGUI.h"
 #include "level/GameManager.h"
+#include "platform/ui/RectTransform.h"
 #include "vehicle/WheelDrive.h"
 
 namespace bd {
@@ -34,12 +35,18 @@ void DashboardSwitches::toogleCompass() {
     if (AutomotiveGUI* d = dashboard()) d->toogleCompass();
 }
 void DashboardSwitches::toogleHud() {
-    if (AutomotiveGUI* d = dashboard()) d->toogleHud();
+    AutomotiveGUI* d = dashboard();
+    if (!d) return;
+    d->toogleHud();
+    RectTransform* panel = d->carPanel.get();
+    DisplayMsg* line = messageLine.get();
+    if (panel && panel->gameObject().activeSelf() && line) line->displayMsg("");
 }
 
 void DashboardSwitches::describe(Describe<DashboardSwitches>& d) {
     using S = DashboardSwitches;
-    d.op("toogleLamp", &S::toogleLamp)
+    d.field("messageLine", &S::messageLine)
+        .op("toogleLamp", &S::toogleLamp)
         .op("toogleLeftSignal", &S::toogleLeftSignal)
         .op("toogleRightSignal", &S::toogleRightSignal)
         .op("toogleMap", &S::toogleMap)

@@ -3,7 +3,9 @@
 // side panels (map, mirror, data console, compass) and the whole panel. Each operation calls
 // the same operation of the level bus's dashboard that its keyboard shortcut calls; with no
 // bus or no dashboard yet it does nothing.
+#include "hud/DisplayMsg.h"
 #include "platform/core/Component.h"
+#include "platform/core/Ref.h"
 
 namespace bd {
 
@@ -11,6 +13,9 @@ class AutomotiveGUI;
 
 class DashboardSwitches : public Component {
 public:
+    // The line that says "Hud Disabled" while the panel is hidden; cleared when it returns.
+    Ref<DisplayMsg> messageLine;
+
     void toogleLamp();
     void toogleLeftSignal();
     void toogleRightSignal();

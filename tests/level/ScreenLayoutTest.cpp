@@ -283,11 +283,13 @@ TEST_F(ScreenLayoutTest, TheHudSwitchHidesThePanelAndSaysSoWhereItCanBeRead) {
                                                          // back
     EXPECT_TRUE(panel->activeInHierarchy());
     EXPECT_EQ(DisplayMsg::current, dashboard->consoleMsg.get());
+    EXPECT_EQ(line->getComponent<Text>()->text, "");  // it has nothing more to say
 }
 
 // Pictures for a look as a player would, written next to the test program
 // (layout_<view>_<w>x<h>.png): the driving view with a feedback line, the view with the
-// dashboard hidden, the pause window and the results window over the driving bus.
+// dashboard hidden, the pause and settings windows, a message, and the results and failed
+// windows over the driving bus.
 TEST_F(ScreenLayoutTest, PicturesOfTheCityAtEveryShape) {
     static std::unique_ptr<OffscreenContext> ctx = std::make_unique<OffscreenContext>();
     ASSERT_TRUE(ctx->ok()) << "the offscreen renderer cannot start";
@@ -318,10 +320,22 @@ TEST_F(ScreenLayoutTest, PicturesOfTheCityAtEveryShape) {
     gm->showPauseWindow();
     shoot("pause");
     gm->closePauseWindow();
+    gm->showSettingsWindow();
+    shoot("settings");
+    gm->closeCancelSettingsWindow();
+    gm->showMessageDialog("Not enough coins.");
+    shoot("message");
+    gm->closeMessageDialog();
     gm->earnedCoins = 60;
     gm->gameState = GameState::LevelCompletedAnimation;
     frames(60 * 5);
     shoot("results");
+    world.clear();
+    startCity(0);
+    render.setBackend(ctx->createBackend());
+    for (int i = 0; i < 3; ++i) gm->OnBusCrashed();
+    frames(60 * 4);
+    shoot("failed");
 }
 
 }  // namespace
