@@ -248,7 +248,10 @@ TEST(ProgramTest, AWindowedRunReportsTheLevel) {
     const fs::path dir = mkdtemp(tmpl);
     const std::string env = "SDL_AUDIODRIVER=dummy SDL_VIDEODRIVER=offscreen";
     const std::string args = "--level 1 --max-seconds 1 --report --window 800x480 --data-dir ";
-    ProgramRun windowed = runProgram(env, args + "'" + (dir / "w").string() + "'");
+    // Mesa behind the offscreen video driver keeps a few bytes past its unloading, which a
+    // sanitizer build would count as the program's leak; the headless run is leak-checked.
+    ProgramRun windowed =
+        runProgram(env + " ASAN_OPTIONS=detect_leaks=0", args + "'" + (dir / "w").string() + "'");
     ProgramRun headless = runProgram(env, "--headless " + args + "'" + (dir / "h").string() + "'");
     fs::remove_all(dir);
     ASSERT_EQ(windowed.status, 0) << windowed.out;
