@@ -276,7 +276,7 @@ bool DriverBot::planPark(WheelDrive& bus, RouteGraph& graph) {
         speedLimit_.push_back(limit);
     };
     for (const Vec3& m : markers) add(m, carParkSpeed);
-    add(nearSpot->position() - inBay * 6.0f, baySpeed);
+    add(nearSpot->position() - inBay * 9.5f, baySpeed);
     add(goal, baySpeed);
     for (Vec3& p : route_) p.y = 0;
     status = "driving to the parking spot";
