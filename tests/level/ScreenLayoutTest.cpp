@@ -275,7 +275,7 @@ TEST_F(ScreenLayoutTest, TheHudSwitchHidesThePanelAndSaysSoWhereItCanBeRead) {
     tap("DrivingControls/DashboardSwitches/HudButton");
     EXPECT_FALSE(panel->activeInHierarchy());
     GameObject* line = ui("DrivingControls/DashboardSwitches/MessageLine");
-    ASSERT_TRUE(line->activeInHierarchy());
+    ASSERT_TRUE(line && line->activeInHierarchy());
     EXPECT_EQ(line->getComponent<Text>()->text, "Hud Disabled");
     const auto faults = atEverySize([&] { return readableFaults(world, line); });
     EXPECT_TRUE(faults.empty()) << joined(faults);
