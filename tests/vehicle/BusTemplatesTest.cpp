@@ -57,6 +57,31 @@ TEST_P(EachBus, DrivesBrakesAndTurns) {
     EXPECT_LT(std::fabs(b->gameObject().position().x), 0.5f);
 }
 
+// The bus's five sources in the order the drive model takes them, each with its own sound,
+// and the wheels and brakes sound theirs while driving and braking.
+TEST_P(EachBus, EachSoundSourcePlaysItsOwnClip) {
+    WheelDrive* b = placeBus(GetParam());
+    ASSERT_TRUE(b);
+    const std::pair<Ref<AudioSource>, const char*> sources[] = {{b->engineAudio, "engine"},
+                                                                {b->suspensionAudio, "suspension"},
+                                                                {b->brakeAudio, "brake"},
+                                                                {b->wheelAudio, "road"},
+                                                                {b->boostAudio, "boost"}};
+    for (const auto& [source, clip] : sources) {
+        ASSERT_TRUE(source && source->clip) << clip;
+        EXPECT_EQ(source->clip->name(), clip);
+    }
+    key("W", true);
+    for (float t = 0; t < 15 && b->currentSpeed < 20; t += 0.02f) step();
+    key("W", false);
+    EXPECT_TRUE(b->wheelAudio->isPlaying()) << "the tyres are quiet at speed";
+    EXPECT_FALSE(b->brakeAudio->isPlaying());
+    key("S", true);
+    run(0.2f);
+    EXPECT_TRUE(b->brakeAudio->isPlaying()) << "the brakes are quiet when braking";
+    key("S", false);
+}
+
 INSTANTIATE_TEST_SUITE_P(Buses, EachBus, ::testing::Values(0, 1, 2, 3, 4));
 
 TEST_F(BusFixture, TheFiveBusesDiffer) {

@@ -80,6 +80,26 @@ ClipLibrary::ClipLibrary() {
         });
         clips_["engine"] = engine;
     }
+    // The tyres on the road: a low rumble of whole-numbered frequencies, so it too loops
+    // seamlessly.
+    {
+        Noise phases;
+        std::vector<float> phase, level;
+        for (int k = 0; k < 24; ++k) {
+            phase.push_back(kTwoPi * phases.next());
+            level.push_back(0.5f + 0.5f * phases.next());
+        }
+        clips_["road"] = synth(
+            "road", 1.0f,
+            [&](float t, float) {
+                float rumble = 0;
+                for (int k = 0; k < 24; ++k)
+                    rumble += level[k] * std::sin(kTwoPi * float(40 + 7 * k) * t + phase[k]) /
+                              float(1 + k / 4);
+                return rumble;
+            },
+            0.6f);
+    }
     Noise noise;
     std::vector<std::shared_ptr<AudioClip>> made;
     made.push_back(synth(
@@ -170,6 +190,30 @@ ClipLibrary::ClipLibrary() {
             float hiss = noise.next() * 0.5f;
             float motor = saw(t * (80.0f + 40.0f * t / len)) * 0.5f;
             return (hiss + motor) * std::sin(3.14159265f * t / len);
+        },
+        0.6f));
+    made.push_back(synth(
+        "brake", 0.9f,
+        [&](float t, float) {
+            // The brake shoes' squeal, wavering, then the air of the brake valve letting go.
+            float squeal =
+                t < 0.6f ? std::sin(kTwoPi * (2100.0f * t + 3.0f * std::sin(kTwoPi * 7.0f * t))) *
+                               std::min(1.0f, t / 0.04f) * (1 - t / 0.6f)
+                         : 0;
+            float air = t > 0.45f ? noise.next() * 0.5f * env(t - 0.45f, 0.02f, 0.12f) : 0;
+            return 0.6f * squeal + air;
+        },
+        0.5f));
+    made.push_back(synth(
+        "level_failed", 1.3f,
+        [](float t, float) {
+            // Three falling notes, the last held and sagging: the level is lost.
+            const float notes[3] = {392.0f, 330.0f, 262.0f};  // G4, E4, C4
+            int n = std::min(2, int(t / 0.28f));
+            float start = 0.28f * float(n);
+            float f = notes[n] * (n == 2 ? 1 - 0.04f * (t - start) : 1.0f);
+            float tone = 0.7f * saw(f * t) + 0.3f * std::sin(kTwoPi * f * t);
+            return tone * env(t - start, 0.01f, n == 2 ? 0.35f : 0.12f);
         },
         0.6f));
     made.push_back(synth(

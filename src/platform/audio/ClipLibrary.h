@@ -1,8 +1,8 @@
 #pragma once
 // The game's sounds, synthesised at start-up so no sound files are needed. Each is short and
-// recognisable: "engine" (a loop), "click", "coin", "hint", "horn", "crash", "knock", "door",
-// "police_radio", "siren", "reverse_beep", "gear_shift", "boost", "suspension", "anti_slip",
-// "murmur", "angry_crowd", "indicator_tick".
+// recognisable: "engine" and "road" (loops), "click", "coin", "hint", "horn", "crash", "knock",
+// "door", "police_radio", "siren", "reverse_beep", "gear_shift", "boost", "suspension", "brake",
+// "anti_slip", "murmur", "angry_crowd", "indicator_tick", "level_failed".
 #include <map>
 #include <memory>
 #include <string>

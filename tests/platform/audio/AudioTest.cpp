@@ -184,9 +184,10 @@ TEST(MixerTest, PitchChangesHowFastAClipEnds) {
 
 TEST(ClipLibraryTest, EveryNamedSoundExistsAndIsAudible) {
     for (const char* name :
-         {"engine", "click", "coin", "hint", "horn", "crash", "knock", "door", "police_radio",
-          "siren", "reverse_beep", "gear_shift", "boost", "suspension", "anti_slip", "murmur",
-          "angry_crowd", "indicator_tick"}) {
+         {"engine", "click",      "coin",         "hint",   "horn",         "crash",
+          "knock",  "door",       "police_radio", "siren",  "reverse_beep", "gear_shift",
+          "boost",  "suspension", "anti_slip",    "murmur", "angry_crowd",  "indicator_tick",
+          "road",   "brake",      "level_failed"}) {
         SCOPED_TRACE(name);
         auto c = ClipLibrary::shared().find(name);
         ASSERT_TRUE(c);
