@@ -92,6 +92,9 @@ void GameManager::showLevelFailedWindow() {
     setUiActive("LevelEndWindow/Bg/RateButton", false);
     setUiActive("LevelEndWindow/Bg/EarnSummary", false);
     setDrivingControlsShown(false);
+    // The bus falls silent with the level, and the failure has its own sound.
+    if (WheelDrive* b = bus.get()) SoundManager::silence(b->gameObject());
+    SoundManager::play(&SoundManager::levelFailedSound);
     // 5-7
     setUiText("TopPanel/Coins/Text", "0");
     resetLevelStars();

@@ -134,6 +134,8 @@ void GameManager::showLevelCompletedWindow() {
     closeFeedbackMessage();
     window->setActive(true);
     setDrivingControlsShown(false);
+    // The bus falls silent with the level: the results have the stage.
+    if (WheelDrive* b = bus.get()) SoundManager::silence(b->gameObject());
     setUiActive("LevelEndWindow/Bg/Coins", true);
     setUiActive("LevelEndWindow/Bg/EarnSummary", true);
     setUiText("LevelEndWindow/Bg/Text", "Level Completed");

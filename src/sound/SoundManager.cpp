@@ -35,6 +35,13 @@ void SoundManager::play(std::shared_ptr<AudioClip> SoundManager::*clip) {
     if (ins) ins->playSound(ins->*clip);
 }
 
+void SoundManager::silence(GameObject& root) {
+    for (AudioSource* source : root.getComponentsInChildren<AudioSource>(true)) {
+        source->stop();
+        source->setEnabled(false);
+    }
+}
+
 void SoundManager::describe(Describe<SoundManager>& d) {
     d.field("clickSound", &SoundManager::clickSound)
         .field("hintSound", &SoundManager::hintSound)
@@ -52,6 +59,7 @@ void SoundManager::describe(Describe<SoundManager>& d) {
         .field("antiSlipSound", &SoundManager::antiSlipSound)
         .field("forwardGearShiftSound", &SoundManager::forwardGearShiftSound)
         .field("reverseGearShiftSound", &SoundManager::reverseGearShiftSound)
+        .field("levelFailedSound", &SoundManager::levelFailedSound)
         .op("initAudioSource", &SoundManager::initAudioSource);
 }
 

@@ -33,6 +33,7 @@ public:
     std::shared_ptr<AudioClip> antiSlipSound;
     std::shared_ptr<AudioClip> forwardGearShiftSound;
     std::shared_ptr<AudioClip> reverseGearShiftSound;
+    std::shared_ptr<AudioClip> levelFailedSound;  // the failed window opens
 
     void initAudioSource();
     // Plays `ac` once; silent this time when the output is missing (it is looked up again).
@@ -40,6 +41,9 @@ public:
     // Plays one of the manager's named clips (&SoundManager::coinSound) when there is a
     // manager in the scene; nothing otherwise.
     static void play(std::shared_ptr<AudioClip> SoundManager::*clip);
+    // Stops every sound source of `root` and below and keeps it quiet (the bus when its
+    // level has ended: no engine hum under the results).
+    static void silence(GameObject& root);
 
     static void describe(Describe<SoundManager>& d);
 

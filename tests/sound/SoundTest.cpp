@@ -77,6 +77,30 @@ TEST_F(SoundTest, MissingOutputIsSilentOnceThenFoundAgain) {
     EXPECT_EQ(started("click"), 1);
 }
 
+// Silencing the bus stops its sources below it too and keeps them quiet; the sound manager
+// still plays.
+TEST_F(SoundTest, ASilencedBusStaysQuiet) {
+    GameObject* bus = world.find("Bus");
+    auto* engine = world.createObject("Engine", bus)->addComponent<AudioSource>();
+    engine->clip = ClipLibrary::shared().find("engine");
+    engine->loop = true;
+    engine->play();
+    ambiance->playDefaultAmbiance();
+    world.runFrame(0.02);
+    ASSERT_EQ(playingVoices("engine"), 1);
+    ASSERT_EQ(playingVoices("murmur"), 1);
+    SoundManager::silence(*bus);
+    EXPECT_EQ(playingVoices("engine"), 0);
+    EXPECT_EQ(playingVoices("murmur"), 0);
+    engine->play();
+    ambiance->playDefaultAmbiance();
+    world.runFrame(0.02);
+    EXPECT_EQ(playingVoices("engine"), 0);
+    EXPECT_EQ(playingVoices("murmur"), 0);
+    SoundManager::play(&SoundManager::coinSound);
+    EXPECT_EQ(playingVoices("coin"), 1);
+}
+
 TEST_F(SoundTest, MurmurLoopsAndIsNotRestarted) {
     ambiance->playDefaultAmbiance();
     world.runFrame(0.02);
