@@ -47,7 +47,7 @@ bool articulatedGreen(int r, int g, int b) {
 class Pictures : public BusFixture {
 protected:
     void SetUp() override {
-        if (!offscreen()) GTEST_SKIP() << "offscreen OpenGL is not available here";
+        ASSERT_TRUE(offscreen()) << "no offscreen OpenGL context: the pictures cannot be drawn";
         BusFixture::SetUp();
         world.service<RenderWorld>().setBackend(offscreen()->createBackend());
         GameObject* sky = world.createObject("Sky");

@@ -1,5 +1,5 @@
 // Pictures of the level's windows drawn by the offscreen renderer, written next to the test
-// programs for a look (level_*.png). Skipped where no offscreen OpenGL context can be made.
+// programs for a look (level_*.png). A missing offscreen OpenGL context is a failure.
 #include "LevelFixture.h"
 #include "objectives/Animator.h"
 #include "platform/render/Light.h"
@@ -20,7 +20,7 @@ class LevelScreenshotTest : public LevelFixture {
 protected:
     void SetUp() override {
         LevelFixture::SetUp();
-        if (!offscreen()) GTEST_SKIP() << "offscreen OpenGL is not available here";
+        ASSERT_TRUE(offscreen()) << "no offscreen OpenGL context: the pictures cannot be drawn";
         world.service<RenderWorld>().setBackend(offscreen()->createBackend());
     }
 

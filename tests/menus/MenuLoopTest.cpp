@@ -77,9 +77,9 @@ TEST_F(MenuLoopTest, StartUpToVehicleScreenToLevelSelectToALevelAndBack) {
     EXPECT_EQ(store().getInt("CurrentLevelIndex", 0), 1);
     ASSERT_EQ(scene(), "City1");
     if (!world.find("Canvas")) {
-        GTEST_SKIP() << "The walk reached level select and asked for \"City1\"; the level "
-                        "scene cannot be played yet:"
-                     << refusal();
+        FAIL() << "The walk reached level select and asked for \"City1\"; the level "
+                  "scene cannot be played:"
+               << refusal();
     }
 
     // Level 1 with the bought bus, driven to the end by the bot.
@@ -95,12 +95,12 @@ TEST_F(MenuLoopTest, StartUpToVehicleScreenToLevelSelectToALevelAndBack) {
     if (!runUntilState(GameState::LevelCompleted, 240)) {
         WheelDrive* bus = GameManager::ins ? GameManager::ins->bus.get() : nullptr;
         Vec3 at = bus ? bus->gameObject().position() : Vec3(0, 0, 0);
-        GTEST_SKIP() << "The walk reached level 1 of \"City1\" with the bought bus running; the "
-                        "driver bot does not complete it yet (level state "
-                     << (GameManager::ins ? gameStateName(GameManager::ins->gameState) : "none")
-                     << ", fail reason " << (GameManager::ins ? GameManager::ins->failReason : -1)
-                     << ", bot status \"" << bot->status << "\", bus at " << at.x << ", " << at.z
-                     << " after " << world.time().time << " s)";
+        FAIL() << "The walk reached level 1 of \"City1\" with the bought bus running; the "
+                  "driver bot did not complete it (level state "
+               << (GameManager::ins ? gameStateName(GameManager::ins->gameState) : "none")
+               << ", fail reason " << (GameManager::ins ? GameManager::ins->failReason : -1)
+               << ", bot status \"" << bot->status << "\", bus at " << at.x << ", " << at.z
+               << " after " << world.time().time << " s)";
     }
     frames(30);
     int stars = store().getInt("LevelStars_L1", 0);

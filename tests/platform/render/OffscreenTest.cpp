@@ -29,8 +29,7 @@ public:
 };
 
 TEST(Offscreen, ARendererThatOutlivesItsContextDrawsNothingAndDoesNotCrash) {
-    if (!sharedOffscreen())
-        GTEST_SKIP() << "offscreen OpenGL (surfaceless EGL) is not available here";
+    ASSERT_TRUE(sharedOffscreen()) << "no offscreen OpenGL (surfaceless EGL) context";
     World world;
     RenderWorld& rw = world.service<RenderWorld>();
     {
@@ -55,12 +54,12 @@ TEST(Offscreen, ShadersAlsoCompileForGles3) {
         eglGetPlatformDisplayEXT(EGL_PLATFORM_SURFACELESS_MESA, EGL_DEFAULT_DISPLAY, nullptr);
     if (dpy == EGL_NO_DISPLAY || !eglInitialize(dpy, nullptr, nullptr) ||
         !eglBindAPI(EGL_OPENGL_ES_API)) {
-        GTEST_SKIP() << "no surfaceless EGL with OpenGL ES here";
+        FAIL() << "no surfaceless EGL with OpenGL ES here";
     }
     const EGLint attribs[] = {EGL_CONTEXT_MAJOR_VERSION, 3, EGL_CONTEXT_MINOR_VERSION, 0, EGL_NONE};
     EGLContext es = eglCreateContext(dpy, EGL_NO_CONFIG_KHR, EGL_NO_CONTEXT, attribs);
     eglBindAPI(EGL_OPENGL_API);
-    if (es == EGL_NO_CONTEXT) GTEST_SKIP() << "no OpenGL ES 3.0 context here";
+    ASSERT_NE(es, EGL_NO_CONTEXT) << "no OpenGL ES 3.0 context here";
     ASSERT_TRUE(eglMakeCurrent(dpy, EGL_NO_SURFACE, EGL_NO_SURFACE, es));
     ErrorLog log;
     for (const GlProgramSource* p :
@@ -118,7 +117,7 @@ TEST(GameWindow, OpensDrawsAndFollowsItsSize) {
     options.width = 320;
     options.height = 200;
     options.vsync = false;
-    if (!window.open(options)) GTEST_SKIP() << "no window with OpenGL 3.3 here";
+    ASSERT_TRUE(window.open(options)) << "no window with OpenGL 3.3 here";
     EXPECT_TRUE(window.isOpen());
     EXPECT_EQ(window.width(), 320);
     EXPECT_GE(window.drawableWidth(), 320);

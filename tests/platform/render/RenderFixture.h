@@ -54,7 +54,7 @@ class RenderFixture : public ::testing::Test {
 protected:
     void SetUp() override {
         offscreen_ = sharedOffscreen();
-        if (!offscreen_) GTEST_SKIP() << "offscreen OpenGL (surfaceless EGL) is not available here";
+        ASSERT_TRUE(offscreen_) << "no offscreen OpenGL (surfaceless EGL) context";
         render().setBackend(offscreen_->createBackend());
         render().readBackRenderTargets = true;
     }
