@@ -6,6 +6,7 @@
 #include "objectives/Animator.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Time.h"
+#include "platform/physics/Physics.h"
 
 namespace bd {
 
@@ -52,6 +53,8 @@ const char* HumanFigure::pose() const {
 }
 
 void HumanFigure::update() {
+    // A paused world stands still: the figure holds its pose until the pause ends.
+    if (Physics::paused()) return;
     phase_ += Time::deltaTime();
     const char* p = pose();
     const bool dead = std::strcmp(p, "dead") == 0;

@@ -2,6 +2,7 @@
 #include "objectives/AIPeople.h"
 #include "objectives/Animator.h"
 #include "objectives/HumanFigure.h"
+#include "platform/physics/Physics.h"
 
 namespace bd::test {
 namespace {
@@ -54,6 +55,24 @@ TEST_F(PeopleTest, EachParameterShowsItsPose) {
     EXPECT_STREQ(figure->pose(), "dead");
     const Vec3 up = p->find("Body")->up();
     EXPECT_NEAR(up.y, 0, 1e-4);  // lying on the ground
+}
+
+TEST_F(PeopleTest, AWalkerHoldsItsPoseWhileTheWorldIsPaused) {
+    GameObject* p = person("people/Pedestrian", {0, 0, 50});
+    Animator* a = animator(p);
+    frame();
+    a->SetBool("isTexting", false);
+    a->SetBool("isWaving", false);
+    a->SetBool("isWalking", true);
+    run(0.1);
+    const float leg = angle(p, "LeftLeg", 0);
+    Physics::setPaused(true);
+    run(0.5);
+    EXPECT_NE(leg, 0);
+    EXPECT_EQ(angle(p, "LeftLeg", 0), leg);
+    Physics::setPaused(false);
+    run(0.1);
+    EXPECT_NE(angle(p, "LeftLeg", 0), leg);
 }
 
 TEST_F(PeopleTest, StartDecidesWavingAndTextingOnce) {
