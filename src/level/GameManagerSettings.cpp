@@ -61,7 +61,7 @@ void GameManager::setSliderText(const char* sliderName, const std::string& value
 void GameManager::showSettingsWindow() {
     GameObject* window = settingsWindow.get();
     if (!window || window->activeSelf()) return;
-    const float sensitivity = store().getFloat("SteeringSensitivity", 1);
+    const float sensitivity = savedSteeringSensitivity();
     const int density = store().getInt("TrafficDensity", defaultTrafficDensity);
     const float drawDistance = store().getFloat("DrawDistance", defaultCameraFar);
     const int speedUnit = store().getInt("SpeedDisplay", 1);
@@ -112,7 +112,7 @@ void GameManager::closeApplySettingsWindow() {
     Slider* dist = settingsSlider("DrawDistanceSlider");
     Toggle* mph = settingsToggle("SpeedDisplayToggleGroup/mphToggle");
     Toggle* buttons = settingsToggle("ControlTypeToggleGroup/ButtonToggle");
-    const float sensitivity = sens ? sens->value() : store().getFloat("SteeringSensitivity", 1);
+    const float sensitivity = sens ? sens->value() : savedSteeringSensitivity();
     const int density = dens ? static_cast<int>(dens->value())
                              : store().getInt("TrafficDensity", defaultTrafficDensity);
     const float drawDistance = dist ? static_cast<float>(static_cast<int>(dist->value()))

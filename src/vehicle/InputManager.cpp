@@ -12,10 +12,19 @@ namespace bd {
 
 InputManager* InputManager::ins = nullptr;
 
+float savedSteeringSensitivity() {
+    return SaveStore::instance().getFloatWithin("SteeringSensitivity", 1, kSteeringSensitivityMin,
+                                                kSteeringSensitivityMax);
+}
+
+int savedControlType() {
+    return SaveStore::instance().getIntWithin("SteeringControlType", 2, 0, 2);
+}
+
 void InputManager::awake() {
     ins = this;
-    controlType = SaveStore::instance().getInt("SteeringControlType", 2);
-    steeringSensitivity = SaveStore::instance().getFloat("SteeringSensitivity", 1);
+    controlType = savedControlType();
+    steeringSensitivity = savedSteeringSensitivity();
 }
 
 void InputManager::start() {

@@ -8,6 +8,16 @@
 
 namespace bd {
 
+// The steering sensitivity the settings window's slider offers.
+constexpr float kSteeringSensitivityMin = 0.5f;
+constexpr float kSteeringSensitivityMax = 2.0f;
+
+// The saved steering settings; a saved value the game does not offer (a sensitivity off the
+// slider, a control type that is none of tilt, buttons and wheel) reads as the default, 1 and
+// the steering wheel, with a warning.
+float savedSteeringSensitivity();
+int savedControlType();
+
 class InputManager : public Component {
 public:
     float gasInputMobile = 0;       // 0...1, written by the gas pedal every frame

@@ -6,7 +6,6 @@
 
 #include "level/GameManager.h"
 #include "platform/core/Time.h"
-#include "platform/store/SaveStore.h"
 #include "platform/ui/RectTransform.h"
 #include "vehicle/InputManager.h"
 
@@ -23,6 +22,12 @@ float steeringFraction(float wheelAngle, float wheelLimit) {
     return wheelAngle / wheelLimit;
 }
 
+float wheelLimitFor(float sensitivity, float defaultLimit) {
+    float s = std::clamp(sensitivity, kSteeringSensitivityMin, kSteeringSensitivityMax);
+    float share = s <= 1.5f ? 2 - s : 0.5f - (s - 1.5f) * 0.5f;
+    return std::max(defaultLimit * share, 0.0f);
+}
+
 void SteeringWheelTouch::setWheelAngle(float angle, bool beingHeld) {
     wheelAngle = angle;
     wheelBeingHeld = beingHeld;
@@ -30,12 +35,11 @@ void SteeringWheelTouch::setWheelAngle(float angle, bool beingHeld) {
 
 void SteeringWheelTouch::OnControlSensitivityChanged(float value) {
     steeringSensitivity = value;
-    maximumSteeringAngle =
-        maximumSteeringAngleDefault + (1 - steeringSensitivity) * maximumSteeringAngleDefault;
+    maximumSteeringAngle = wheelLimitFor(steeringSensitivity, maximumSteeringAngleDefault);
 }
 
 void SteeringWheelTouch::start() {
-    OnControlSensitivityChanged(SaveStore::instance().getFloat("SteeringSensitivity", 1));
+    OnControlSensitivityChanged(savedSteeringSensitivity());
     rect = gameObject().getComponent<RectTransform>();
     getcenterPoint();
 }

@@ -53,4 +53,10 @@ private:
 // The wheel angle as a fraction of the wheel's limit, -1...1; 0 when either is 0.
 float steeringFraction(float wheelAngle, float wheelLimit);
 
+// The wheel's angle limit at a sensitivity on the slider (a value off it counts as the nearer
+// end): the default limit at 1, one default more per unit below 1 and one less per unit above,
+// so half the default at 1.5; above 1.5 it shrinks half as fast, so the top of the slider still
+// leaves a quarter of the default to turn through.
+float wheelLimitFor(float sensitivity, float defaultLimit);
+
 }  // namespace bd

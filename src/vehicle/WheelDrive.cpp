@@ -76,7 +76,7 @@ void WheelDrive::start() {
     canToggleSuspension = true;
     torqueBoost = false;
 
-    speedDisplay = SaveStore::instance().getInt("SpeedDisplay", kmh);
+    speedDisplay = SaveStore::instance().getIntWithin("SpeedDisplay", kmh, kmh, mph);
     if (speedDisplay == mph) maxSpeed = defaultMaxSpeed * 0.621f;
 
     body_ = gameObject().getComponent<Rigidbody>();

@@ -6,6 +6,7 @@
 #include "platform/ui/Canvas.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Screen.h"
+#include "platform/ui/Slider.h"
 #include "vehicle/SteeringWheelTouch.h"
 
 namespace bd::test {
@@ -119,15 +120,46 @@ TEST_F(WheelTouch, SensitivitySetsTheLimit) {
     struct Case {
         float sensitivity, limit;
     };
-    for (Case c : {Case{1, 215}, Case{0.5f, 322.5f}, Case{1.5f, 107.5f}, Case{2, 0}}) {
+    const Case cases[] = {
+        {1, 215},         {0.5f, 322.5f}, {1.5f, 107.5f},
+        {1.75f, 80.625f}, {2, 53.75f},  // above 1.5 the limit shrinks half as fast
+        {0, 322.5f},      {3, 53.75f},  // off the slider: its nearer end
+    };
+    for (Case c : cases) {
         wheel->OnControlSensitivityChanged(c.sensitivity);
-        EXPECT_FLOAT_EQ(wheel->maximumSteeringAngle, c.limit);
+        EXPECT_FLOAT_EQ(wheel->maximumSteeringAngle, c.limit) << c.sensitivity;
     }
-    // At 2 the wheel cannot turn and the value stays 0.
+    // At the top of the slider the wheel still turns, to full steering.
+    wheel->OnControlSensitivityChanged(2);
     wheel->wheelAngle = 0;
     sweep(0, 90);
-    EXPECT_EQ(wheel->wheelAngle, 0);
-    EXPECT_EQ(wheel->getSteeringInput(), 0);
+    EXPECT_FLOAT_EQ(wheel->wheelAngle, 53.75f);
+    EXPECT_FLOAT_EQ(wheel->getSteeringInput(), 1);
+}
+
+TEST_F(WheelTouch, EveryValueOfTheSettingsSliderSteers) {
+    // The slider of the level's own settings window.
+    Template t;
+    SceneProblems problems;
+    ASSERT_TRUE(TemplateLibrary::instance().find("ui/LevelCanvas", t, problems));
+    GameObject* canvas = world.instantiate(t, nullptr);
+    ASSERT_TRUE(canvas);
+    GameObject* node = canvas->find("SettingsWindow/SteeringSensitivitySlider");
+    ASSERT_TRUE(node);
+    auto* slider = node->getComponent<Slider>();
+    ASSERT_TRUE(slider);
+    EXPECT_EQ(slider->minValue, kSteeringSensitivityMin);
+    EXPECT_EQ(slider->maxValue, kSteeringSensitivityMax);
+    float previous = 1e9f;
+    for (float s = slider->minValue; s <= slider->maxValue + 1e-4f; s += 0.1f) {
+        wheel->OnControlSensitivityChanged(s);
+        wheel->wheelAngle = 0;
+        sweep(0, 30);
+        EXPECT_GT(wheel->getSteeringInput(), 0.05f) << "sensitivity " << s;
+        EXPECT_LT(wheel->maximumSteeringAngle, previous) << "sensitivity " << s;
+        previous = wheel->maximumSteeringAngle;
+        wheel->onPointerUp(ev(at(30)));
+    }
 }
 
 TEST_F(WheelTouch, ValueBeforeTheFirstPressIsAFraction) {

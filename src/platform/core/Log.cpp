@@ -26,6 +26,14 @@ const char* levelName(LogLevel level) {
 
 void Log::write(LogLevel level, std::string_view text) {
     if (level != LogLevel::Error && (!gEnabled || level < gMinimum)) return;
+    writeAlways(level, text);
+}
+
+void Log::warningAlways(std::string_view text) {
+    writeAlways(LogLevel::Warning, text);
+}
+
+void Log::writeAlways(LogLevel level, std::string_view text) {
     if (gSink) {
         gSink(level, text);
         return;

@@ -20,6 +20,9 @@ public:
     static void info(std::string_view text) { write(LogLevel::Info, text); }
     static void warning(std::string_view text) { write(LogLevel::Warning, text); }
     static void error(std::string_view text) { write(LogLevel::Error, text); }
+    // A warning written even while the log is switched off: a saved value the game had to
+    // replace, which a player or a tester must be able to find.
+    static void warningAlways(std::string_view text);
 
     // Joins its arguments with operator<< into one line.
     template <class... Args>
@@ -36,6 +39,9 @@ public:
     static void setMinimumLevel(LogLevel level);
     // Replaces the sink (stderr by default); an empty function restores stderr.
     static void setSink(Sink sink);
+
+private:
+    static void writeAlways(LogLevel level, std::string_view text);
 };
 
 }  // namespace bd

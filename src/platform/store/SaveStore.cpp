@@ -184,6 +184,23 @@ float SaveStore::getFloat(std::string_view key, float defaultValue) const {
     return value ? *value : defaultValue;
 }
 
+int SaveStore::getIntWithin(std::string_view key, int defaultValue, int min, int max) const {
+    int value = getInt(key, defaultValue);
+    if (value >= min && value <= max) return value;
+    Log::warningAlways(Log::cat("save store: \"", key, "\" is ", value, ", outside ", min, " to ",
+                                max, "; using ", defaultValue));
+    return defaultValue;
+}
+
+float SaveStore::getFloatWithin(std::string_view key, float defaultValue, float min,
+                                float max) const {
+    float value = getFloat(key, defaultValue);
+    if (value >= min && value <= max) return value;  // false for NaN too
+    Log::warningAlways(Log::cat("save store: \"", key, "\" is ", value, ", outside ", min, " to ",
+                                max, "; using ", defaultValue));
+    return defaultValue;
+}
+
 void SaveStore::setInt(std::string_view key, int value) {
     write(key, value);
 }
@@ -270,7 +287,7 @@ void SaveStore::open() {
             problem = Log::cat("damaged: ", problem, "; cannot move it aside: ", asideProblem);
         } else {
             Log::error(Log::cat("save store: ", path_, " is damaged (", problem,
-                                  "); moved it aside to ", aside, " and started a fresh store"));
+                                "); moved it aside to ", aside, " and started a fresh store"));
             result = tryOpen(problem);
         }
     }

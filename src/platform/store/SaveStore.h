@@ -46,6 +46,11 @@ public:
 
     int getInt(std::string_view key, int defaultValue) const;
     float getFloat(std::string_view key, float defaultValue) const;
+    // A setting with a range: a stored value outside min...max (or not a number) reads as
+    // the default, with a warning that is written even while the log is off. The stored
+    // value is left as it is.
+    int getIntWithin(std::string_view key, int defaultValue, int min, int max) const;
+    float getFloatWithin(std::string_view key, float defaultValue, float min, float max) const;
     void setInt(std::string_view key, int value);
     // NaN is refused: SQLite stores it as NULL, so it could not be read back.
     void setFloat(std::string_view key, float value);
