@@ -7,6 +7,7 @@
 #include "level/GameManager.h"
 #include "platform/core/Time.h"
 #include "platform/ui/RectTransform.h"
+#include "platform/ui/Screen.h"
 #include "vehicle/InputManager.h"
 
 namespace bd {
@@ -53,6 +54,7 @@ void SteeringWheelTouch::getcenterPoint() {
     float x = c0.x, y = c2.y;
     float width = c2.x - c0.x, height = c2.y - c0.y;
     centerPoint = {x + width * 0.5f, y - height * 0.5f};
+    centreScreenSize_ = {float(Screen::width()), float(Screen::height())};
 }
 
 float SteeringWheelTouch::directionAngle(Vec2 pointer) const {
@@ -94,6 +96,8 @@ void SteeringWheelTouch::dragTo(Vec2 pointer) {
 }
 
 void SteeringWheelTouch::update() {
+    Vec2 screen{float(Screen::width()), float(Screen::height())};
+    if (rect && screen != centreScreenSize_) getcenterPoint();
     if (!InputManager::ins || InputManager::ins->controlType != 2) return;
     float smallest = 8 * std::numeric_limits<float>::min();
     bool nearZero = std::fabs(wheelAngle) < std::max(1e-6f * std::fabs(wheelAngle), smallest);

@@ -3,6 +3,8 @@
 // like a real wheel, through more than a full turn. It keeps the wheel angle in degrees
 // (positive = turned right, clockwise), draws the image at that angle, springs back to
 // straight at `wheelReleasedSpeed` when let go, and offers the angle as a steering value.
+// Its centre on screen is found again whenever the screen's size changes (F11, a resize, a
+// turned phone), so a clockwise drag always steers right.
 #include "platform/core/Component.h"
 #include "platform/core/Ref.h"
 #include "platform/ui/PointerHandler.h"
@@ -48,6 +50,8 @@ protected:
 
 private:
     void dragTo(Vec2 pointer);
+
+    Vec2 centreScreenSize_{0, 0};  // the screen size centerPoint was found at
 };
 
 // The wheel angle as a fraction of the wheel's limit, -1...1; 0 when either is 0.

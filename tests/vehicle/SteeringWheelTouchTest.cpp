@@ -7,6 +7,7 @@
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Screen.h"
 #include "platform/ui/Slider.h"
+#include "platform/ui/UiSystem.h"
 #include "vehicle/SteeringWheelTouch.h"
 
 namespace bd::test {
@@ -184,6 +185,47 @@ TEST_F(WheelTouch, CentreIsTheMiddleOfTheImageOnScreen) {
     EXPECT_NEAR(w->centerPoint.y, expected.y, 1e-3);
     EXPECT_NEAR(w->centerPoint.x, 200, 1e-3);
     EXPECT_NEAR(w->centerPoint.y, 160, 1e-3);
+}
+
+TEST_F(WheelTouch, AfterTheScreenChangesSizeAClockwiseDragStillSteersRight) {
+    // The level's own canvas and steering wheel, first at 1280 x 720.
+    Screen::setSize(1280, 720);
+    Template t;
+    SceneProblems problems;
+    ASSERT_TRUE(TemplateLibrary::instance().find("ui/LevelCanvas", t, problems));
+    GameObject* canvas = world.instantiate(t, nullptr);
+    ASSERT_TRUE(canvas);
+    canvas->find("LoadingWindow")->setActive(false);  // as the level does once it runs
+    step();
+    GameObject* node = canvas->find("SteeringControlPanel/SteeringWheel");
+    ASSERT_TRUE(node);
+    auto* w = node->getComponent<SteeringWheelTouch>();
+    auto* rt = node->getComponent<RectTransform>();
+    ASSERT_TRUE(w && rt);
+    UiSystem& ui = world.service<UiSystem>();
+    for (Vec2 size : {Vec2{1920, 1080}, Vec2{2400, 1080}, Vec2{2048, 1536}, Vec2{800, 480}}) {
+        Screen::setSize(int(size.x), int(size.y));  // as F11 or a resize does
+        step();
+        Vec2 c = rt->screenCenter();
+        EXPECT_NEAR(w->centerPoint.x, c.x, 0.5f) << size.x;
+        EXPECT_NEAR(w->centerPoint.y, c.y, 0.5f) << size.x;
+        // A finger from the top of the wheel a quarter turn clockwise, through the UI.
+        Vec3 corners[4];
+        rt->getWorldCorners(corners);
+        float r = 0.35f * (corners[2].x - corners[0].x);
+        auto onRim = [&](float degrees) {
+            float a = degrees * kDeg2Rad;
+            return c + Vec2{std::sin(a), std::cos(a)} * r;
+        };
+        ui.pointerDown(5, onRim(0));
+        for (float a = 10; a <= 90; a += 10) ui.pointerMove(5, onRim(a));
+        step();
+        EXPECT_NEAR(w->wheelAngle, 90, 1.0f) << size.x;
+        ui.pointerUp(5, onRim(90));
+        run(1);  // back to straight
+        EXPECT_EQ(w->wheelAngle, 0);
+    }
+    Screen::setSize(1280, 720);
 }
 
 }  // namespace
