@@ -29,13 +29,7 @@ class CityFixture : public ::testing::Test {
 protected:
     void SetUp() override {
         prepareGameTestProcess("hud");
-        Screen::setSize(1280, 720);
-        auto source = std::make_unique<QueuedInput>();
-        keys = source.get();
-        world.service<Input>().addSource(std::move(source));
-        world.service<UiSystem>();
-        world.service<AudioSystem>();
-        world.service<RenderWorld>();
+        keys = openSceneServices(world);
     }
     // The process's save store is shared by every test of the program: the choices a test
     // stored go back to a fresh player's.
@@ -74,23 +68,12 @@ protected:
 
     void frame() { world.runFrame(1.0 / 60); }
     // A key held down or let go, from the next frame on.
-    void key(const std::string& name, bool down) {
-        InputEvent e;
-        e.type = InputEvent::Type::Key;
-        e.name = name;
-        e.down = down;
-        keys->pending.push_back(e);
-    }
+    void key(const std::string& name, bool down) { keys->key(name, down); }
     // A key pressed for one frame and let go on the next, as a player taps it.
     void tap(const std::string& key) {
-        InputEvent e;
-        e.type = InputEvent::Type::Key;
-        e.name = key;
-        e.down = true;
-        keys->pending.push_back(e);
+        keys->key(key, true);
         frame();
-        e.down = false;
-        keys->pending.push_back(e);
+        keys->key(key, false);
         frame();
     }
     void run(double seconds) {

@@ -46,15 +46,7 @@ protected:
         s.setInt("TorqueBoostUnlocked", 1);
         s.setInt("SteeringControlType", 2);
         s.save();
-        Screen::setSize(1280, 720);
-        world.service<Input>();
-        world.service<UiSystem>();
-        world.service<AudioSystem>();
-        world.service<RenderWorld>();
-        world.service<SceneManager>();
-        auto source = std::make_unique<QueuedInput>();
-        keys = source.get();
-        world.service<Input>().addSource(std::move(source));
+        keys = openSceneServices(world);
     }
     void TearDown() override {
         world.clear();
@@ -131,14 +123,9 @@ protected:
         frames(1);
     }
     void press(const std::string& key) {
-        InputEvent e;
-        e.type = InputEvent::Type::Key;
-        e.name = key;
-        e.down = true;
-        keys->pending.push_back(e);
+        keys->key(key, true);
         frames(1);
-        e.down = false;
-        keys->pending.push_back(e);
+        keys->key(key, false);
         frames(1);
     }
 

@@ -43,15 +43,7 @@ protected:
 
     MenuFixture() {
         prepareMenuProcess();
-        Screen::setSize(1280, 720);
-        world.service<Input>();
-        world.service<UiSystem>();
-        world.service<AudioSystem>();
-        world.service<RenderWorld>();
-        world.service<SceneManager>();
-        auto source = std::make_unique<QueuedInput>();
-        input = source.get();
-        world.service<Input>().addSource(std::move(source));
+        input = openSceneServices(world);
         freshInstall();
     }
     ~MenuFixture() override { world.clear(); }
@@ -123,14 +115,9 @@ protected:
     void press(const std::string& key) { tap(InputEvent::Type::Key, key); }
     void padPress(const std::string& name) { tap(InputEvent::Type::PadButton, name); }
     void tap(InputEvent::Type type, const std::string& name) {
-        InputEvent e;
-        e.type = type;
-        e.name = name;
-        e.down = true;
-        input->pending.push_back(e);
+        input->key(name, true, type);
         frames(1);
-        e.down = false;
-        input->pending.push_back(e);
+        input->key(name, false, type);
         frames(1);
     }
 
