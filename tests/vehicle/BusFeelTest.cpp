@@ -86,38 +86,12 @@ TEST_P(BusFeel, BrakingGrowsWithThePedalWithoutLockingTheWheels) {
 
 TEST_P(BusFeel, FullLockTurnsACircleThatFitsTheCity) {
     placeBus(GetParam());
-    input->controlType = 1;
-    input->OnLeftButtonDown();  // full lock after a second
-    gas->setEnabled(false);
-    WheelCollider* outerFront = bus->getWheels().at(1);  // front right, outside a left turn
-    std::vector<Vec2> path;
-    float heading = 0;
-    Vec3 f = bus->gameObject().forward();
-    float lastYaw = std::atan2(f.x, f.z) * kRad2Deg;
-    for (int i = 0; i < 6000 && heading < 400; ++i) {
-        input->gasInputMobile = shownSpeed() < 10 ? 1.0f : 0.0f;  // creep at about 10
-        step();
-        f = bus->gameObject().forward();
-        float yaw = std::atan2(f.x, f.z) * kRad2Deg;
-        heading += std::fabs(std::remainder(yaw - lastYaw, 360.0f));
-        lastYaw = yaw;
-        if (heading > 40) {
-            Vec3 p = outerFront->gameObject().position();
-            path.push_back({p.x, p.z});
-        }
-    }
-    ASSERT_GT(heading, 400) << "the bus did not go round";
-    Vec2 centre{0, 0};
-    for (Vec2 p : path) centre += p;
-    centre /= float(path.size());
-    float radius = 0;
-    for (Vec2 p : path) radius += glm::length(p - centre);
-    radius /= float(path.size());
-    // Kerb to kerb: the circle the outer front wheel draws.
-    EXPECT_GE(2 * radius, 18.0f);
-    EXPECT_LE(2 * radius, 24.0f);
+    const float diameter = fullLockTurningDiameter();
+    ASSERT_GT(diameter, 0) << "the bus did not go round";
+    EXPECT_GE(diameter, 18.0f);
+    EXPECT_LE(diameter, 24.0f);
     if (GetParam() == 2 || GetParam() == 3) {
-        EXPECT_GE(2 * radius, 21.0f) << "the long buses";
+        EXPECT_GE(diameter, 21.0f) << "the long buses";
     }
 }
 

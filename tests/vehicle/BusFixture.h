@@ -105,15 +105,41 @@ protected:
     }
     void step() { world.runFrame(0.02); }
 
-    void key(const char* name, bool down) {
-        InputEvent e;
-        e.type = InputEvent::Type::Key;
-        e.name = name;
-        e.down = down;
-        keys->pending.push_back(e);
-    }
+    void key(const char* name, bool down) { keys->key(name, down); }
 
     float forwardSpeed() const { return body->inverseTransformDirection(body->velocity()).z; }
+    float yawDegrees() const {
+        Vec3 f = bus->gameObject().forward();
+        return std::atan2(f.x, f.z) * kRad2Deg;
+    }
+    // Full left lock at a creep of about 10 on the display: the diameter, kerb to kerb, of the
+    // circle the outer front wheel draws once the bus has turned in; 0 when it never goes round.
+    float fullLockTurningDiameter() {
+        input->controlType = 1;
+        input->OnLeftButtonDown();  // full lock after a second
+        gas->setEnabled(false);
+        WheelCollider* outerFront = bus->getWheels().at(1);  // front right, outside a left turn
+        std::vector<Vec2> path;
+        float heading = 0, lastYaw = yawDegrees();
+        for (int i = 0; i < 6000 && heading < 400; ++i) {
+            input->gasInputMobile = shownSpeed() < 10 ? 1.0f : 0.0f;
+            step();
+            float yaw = yawDegrees();
+            heading += std::fabs(std::remainder(yaw - lastYaw, 360.0f));
+            lastYaw = yaw;
+            if (heading > 40) {
+                Vec3 p = outerFront->gameObject().position();
+                path.push_back({p.x, p.z});
+            }
+        }
+        if (heading < 400) return 0;
+        Vec2 centre{0, 0};
+        for (Vec2 p : path) centre += p;
+        centre /= float(path.size());
+        float radius = 0;
+        for (Vec2 p : path) radius += glm::length(p - centre);
+        return 2 * radius / float(path.size());
+    }
     // The speed as the player sees it.
     float shownSpeed() const { return bus->currentSpeed; }
     // Sets the bus's velocity along its own forward axis so that it shows `shown`.

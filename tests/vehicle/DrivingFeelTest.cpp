@@ -26,10 +26,6 @@ protected:
         key("W", false);
         return shownSpeed() >= target ? t : -1;
     }
-    float yawDegrees() const {
-        Vec3 f = bus->gameObject().forward();
-        return std::atan2(f.x, f.z) * kRad2Deg;
-    }
 };
 
 TEST_F(DrivingFeel, FullGasFromRestReachesFiftyInFiveToNineSeconds) {
@@ -108,33 +104,10 @@ TEST_F(DrivingFeel, OutsideRunningTheBusComesToRest) {
 }
 
 TEST_F(DrivingFeel, FullLockAtLowSpeedTurnsARealisticCircle) {
-    input->controlType = 1;
-    input->OnLeftButtonDown();  // full lock after a second
-    gas->setEnabled(false);
-    WheelCollider* outerFront = bus->getWheels().at(1);  // front right, outside a left turn
-    std::vector<Vec2> path;
-    float heading = 0, lastYaw = yawDegrees();
-    for (int i = 0; i < 4000 && heading < 400; ++i) {
-        // Creep at about 10 on the display: a little gas below it, none above.
-        input->gasInputMobile = shownSpeed() < 10 ? 1.0f : 0.0f;
-        step();
-        float yaw = yawDegrees();
-        heading += std::fabs(std::remainder(yaw - lastYaw, 360.0f));
-        lastYaw = yaw;
-        if (heading > 40) {
-            Vec3 p = outerFront->gameObject().position();
-            path.push_back({p.x, p.z});
-        }
-    }
-    ASSERT_GT(heading, 400) << "the bus did not go round";
-    Vec2 centre{0, 0};
-    for (Vec2 p : path) centre += p;
-    centre /= float(path.size());
-    float radius = 0;
-    for (Vec2 p : path) radius += glm::length(p - centre);
-    radius /= float(path.size());
-    EXPECT_GE(radius, 8.0f);
-    EXPECT_LE(radius, 13.0f);
+    const float diameter = fullLockTurningDiameter();
+    ASSERT_GT(diameter, 0) << "the bus did not go round";
+    EXPECT_GE(diameter, 16.0f);
+    EXPECT_LE(diameter, 26.0f);
 }
 
 }  // namespace
