@@ -9,6 +9,7 @@
 #include "platform/core/GameObject.h"
 #include "platform/physics/Physics.h"
 #include "platform/render/Camera.h"
+#include "platform/render/RenderWorld.h"
 #include "platform/store/SaveStore.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Slider.h"
@@ -163,6 +164,7 @@ void GameManager::showPauseWindow() {
     gameState = GameState::Paused;
     // The world stands still under the pause window; every body goes on at its speed after.
     Physics::setPaused(true);
+    world().service<RenderWorld>().particlesPaused = true;
     window->setActive(true);
     showBanner();
 }
@@ -170,6 +172,7 @@ void GameManager::showPauseWindow() {
 void GameManager::closePauseWindow() {
     if (gameState == GameState::Paused) gameState = previousState;
     Physics::setPaused(false);
+    world().service<RenderWorld>().particlesPaused = false;
     if (pauseWindow) pauseWindow->setActive(false);
     // Boarding or a quest that met the coin target during the pause completes the level now
     // that it runs again.

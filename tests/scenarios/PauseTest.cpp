@@ -1,11 +1,13 @@
 // The pause window in the real city with the real starter bus: while it is open the bus
-// stands where it was, at the speed it had, and after closing it drives on at that speed.
+// stands where it was, at the speed it had, its dust and exhaust puffs hang still, and after
+// closing it drives on at that speed.
 #include <gtest/gtest.h>
 
 #include "level/GameManager.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/World.h"
 #include "platform/physics/Rigidbody.h"
+#include "platform/render/ParticleEffect.h"
 #include "scenarios/ScenarioRun.h"
 #include "vehicle/InputManager.h"
 #include "vehicle/WheelDrive.h"
@@ -15,6 +17,17 @@ namespace {
 
 constexpr double kPauseAt = 6;     // seconds of driving before the pause
 constexpr double kPauseFor = 2.5;  // how long the pause window stays open
+
+// Where the bus's puffs are and how old: any puff that moves, ages, is born or dies changes it.
+double puffSignature(GameObject& bus) {
+    double sum = 0;
+    for (ParticleEffect* fx : bus.getComponentsInChildren<ParticleEffect>()) {
+        for (const ParticleEffect::Particle& p : fx->particles()) {
+            sum += 1 + p.position.x + p.position.y + p.position.z + p.age;
+        }
+    }
+    return sum;
+}
 
 TEST(Pause, TheBusStandsStillAndDrivesOnAtItsSpeed) {
     RunOptions o;
@@ -39,6 +52,7 @@ TEST(Pause, TheBusStandsStillAndDrivesOnAtItsSpeed) {
             n["pausedSpeed"] = speed;
             n["pausedX"] = p.x, n["pausedY"] = p.y, n["pausedZ"] = p.z;
             n["camX"] = c.x, n["camY"] = c.y, n["camZ"] = c.z;
+            n["puffs"] = puffSignature(bus->gameObject());
         }
         // At the end of the pause nothing has moved, the view neither.
         if (n.count("pausedSpeed") && !n.count("endSpeed") && t >= kPauseAt + kPauseFor) {
@@ -46,6 +60,7 @@ TEST(Pause, TheBusStandsStillAndDrivesOnAtItsSpeed) {
             n["moved"] = glm::length(p - Vec3(n["pausedX"], n["pausedY"], n["pausedZ"]));
             n["displayedSpeed"] = bus->currentSpeed;
             n["cameraMoved"] = glm::length(c - Vec3(n["camX"], n["camY"], n["camZ"]));
+            n["puffsAtEnd"] = puffSignature(bus->gameObject());
             gm->closePauseWindow();
             n["resumedState"] = int(gm->gameState);
         }
@@ -65,6 +80,8 @@ TEST(Pause, TheBusStandsStillAndDrivesOnAtItsSpeed) {
     EXPECT_LT(r.notes["moved"], 0.01) << "metres slid during the pause";
     EXPECT_NEAR(r.notes["endSpeed"], speed, 0.01);
     EXPECT_LT(r.notes["cameraMoved"], 0.01) << "the chase view glided on during the pause";
+    EXPECT_NE(r.notes["puffs"], 0) << "the bus should raise dust as it drives";
+    EXPECT_EQ(r.notes["puffsAtEnd"], r.notes["puffs"]) << "puffs moved during the pause";
     EXPECT_NEAR(r.notes["displayedSpeed"], speed * 3.6 * 1.5, 0.1);
     // Rolling on without gas for 0.1 s: nearly the speed it had, and on its way.
     EXPECT_GT(r.notes["afterSpeed"], speed * 0.9);

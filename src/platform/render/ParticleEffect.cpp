@@ -43,6 +43,7 @@ void ParticleEffect::onDisable() {
 }
 
 void ParticleEffect::update() {
+    if (world().service<RenderWorld>().particlesPaused) return;
     simulate(static_cast<float>(world().time().deltaTime));
 }
 

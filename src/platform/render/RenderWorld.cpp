@@ -109,6 +109,7 @@ bool RenderWorld::readScreen(Image& out) {
 }
 
 void RenderWorld::onSceneCleared(World&) {
+    particlesPaused = false;
     MaterialLibrary::clear();
 }
 

@@ -78,6 +78,9 @@ public:
     // Opaque moving pieces up to this many vertices (a car body, a wheel, a bench) are merged
     // each frame into one draw per texture, instead of one draw each.
     std::size_t mergeVertexLimit = 600;
+    // While set, particle effects hold their puffs where they are (the pause window stops the
+    // world); loading a scene clears it.
+    bool particlesPaused = false;
 
     void onSceneCleared(World&) override;
 
