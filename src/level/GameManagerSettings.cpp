@@ -162,9 +162,11 @@ void GameManager::showPauseWindow() {
     if (!isPlaying()) return;
     previousState = gameState;
     gameState = GameState::Paused;
-    // The world stands still under the pause window; every body goes on at its speed after.
+    // The world stands still under the pause window, and the bus falls quiet; every body goes on
+    // at its speed after, and every sound from where it was.
     Physics::setPaused(true);
     world().service<RenderWorld>().particlesPaused = true;
+    if (bus) SoundManager::setPaused(bus->gameObject(), true);
     window->setActive(true);
     showBanner();
 }
@@ -173,6 +175,7 @@ void GameManager::closePauseWindow() {
     if (gameState == GameState::Paused) gameState = previousState;
     Physics::setPaused(false);
     world().service<RenderWorld>().particlesPaused = false;
+    if (bus) SoundManager::setPaused(bus->gameObject(), false);
     if (pauseWindow) pauseWindow->setActive(false);
     // Boarding or a quest that met the coin target during the pause completes the level now
     // that it runs again.

@@ -42,6 +42,16 @@ void SoundManager::silence(GameObject& root) {
     }
 }
 
+void SoundManager::setPaused(GameObject& root, bool paused) {
+    for (AudioSource* source : root.getComponentsInChildren<AudioSource>(true)) {
+        if (paused) {
+            source->pause();
+        } else {
+            source->unPause();
+        }
+    }
+}
+
 void SoundManager::describe(Describe<SoundManager>& d) {
     d.field("clickSound", &SoundManager::clickSound)
         .field("hintSound", &SoundManager::hintSound)

@@ -44,6 +44,9 @@ public:
     // Stops every sound source of `root` and below and keeps it quiet (the bus when its
     // level has ended: no engine hum under the results).
     static void silence(GameObject& root);
+    // Holds every sound of `root` and its children where it is while the game is paused, and
+    // lets them go on from there.
+    static void setPaused(GameObject& root, bool paused);
 
     static void describe(Describe<SoundManager>& d);
 

@@ -1,9 +1,10 @@
 // The pause window in the real city with the real starter bus: while it is open the bus
-// stands where it was, at the speed it had, its dust and exhaust puffs hang still, and after
-// closing it drives on at that speed.
+// stands where it was, at the speed it had, its dust and exhaust puffs hang still and its
+// sounds hold, and after closing it drives on at that speed with its engine going on.
 #include <gtest/gtest.h>
 
 #include "level/GameManager.h"
+#include "platform/audio/AudioSource.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/World.h"
 #include "platform/physics/Rigidbody.h"
@@ -61,6 +62,12 @@ TEST(Pause, TheBusStandsStillAndDrivesOnAtItsSpeed) {
             n["displayedSpeed"] = bus->currentSpeed;
             n["cameraMoved"] = glm::length(c - Vec3(n["camX"], n["camY"], n["camZ"]));
             n["puffsAtEnd"] = puffSignature(bus->gameObject());
+            n["busSounds"] = n["heldSounds"] = 0;
+            for (AudioSource* s : bus->gameObject().getComponentsInChildren<AudioSource>()) {
+                if (!s->isPlaying()) continue;
+                n["busSounds"] += 1;
+                n["heldSounds"] += s->isPaused();
+            }
             gm->closePauseWindow();
             n["resumedState"] = int(gm->gameState);
         }
@@ -68,6 +75,10 @@ TEST(Pause, TheBusStandsStillAndDrivesOnAtItsSpeed) {
         if (n.count("endSpeed") && !n.count("afterSpeed") && t >= kPauseAt + kPauseFor + 0.1) {
             n["afterSpeed"] = speed;
             n["afterMoved"] = glm::length(p - Vec3(n["pausedX"], n["pausedY"], n["pausedZ"]));
+            n["heldAfter"] = 0;
+            for (AudioSource* s : bus->gameObject().getComponentsInChildren<AudioSource>()) {
+                n["heldAfter"] += s->isPaused();
+            }
         }
     };
     RunResult r = runLevel(o);
@@ -82,6 +93,9 @@ TEST(Pause, TheBusStandsStillAndDrivesOnAtItsSpeed) {
     EXPECT_LT(r.notes["cameraMoved"], 0.01) << "the chase view glided on during the pause";
     EXPECT_NE(r.notes["puffs"], 0) << "the bus should raise dust as it drives";
     EXPECT_EQ(r.notes["puffsAtEnd"], r.notes["puffs"]) << "puffs moved during the pause";
+    EXPECT_GT(r.notes["busSounds"], 0) << "the engine should be sounding";
+    EXPECT_EQ(r.notes["heldSounds"], r.notes["busSounds"]) << "bus sounds went on in the pause";
+    EXPECT_EQ(r.notes["heldAfter"], 0) << "bus sounds still held after the pause";
     EXPECT_NEAR(r.notes["displayedSpeed"], speed * 3.6 * 1.5, 0.1);
     // Rolling on without gas for 0.1 s: nearly the speed it had, and on its way.
     EXPECT_GT(r.notes["afterSpeed"], speed * 0.9);

@@ -27,6 +27,7 @@ void AudioSource::play() {
     sentPitch_ = pitch;
     sentLoop_ = loop;
     voice_ = m->play(clip, {sentVolume_, sentPitch_, sentLoop_}, ownerId(), false);
+    if (paused_) m->setOwnerPaused(ownerId(), true);
 }
 
 void AudioSource::playOneShot(const std::shared_ptr<AudioClip>& shot, float volumeScale) {
@@ -37,6 +38,19 @@ void AudioSource::playOneShot(const std::shared_ptr<AudioClip>& shot, float volu
     }
     float v = std::clamp(volume, 0.0f, 1.0f) * std::max(0.0f, volumeScale);
     mixer()->play(shot, {v, pitch, false}, ownerId(), true);
+    if (paused_) mixer()->setOwnerPaused(ownerId(), true);
+}
+
+void AudioSource::pause() {
+    paused_ = true;
+    if (AudioSystem* a = world().findService<AudioSystem>())
+        a->mixer().setOwnerPaused(ownerId(), true);
+}
+
+void AudioSource::unPause() {
+    paused_ = false;
+    if (AudioSystem* a = world().findService<AudioSystem>())
+        a->mixer().setOwnerPaused(ownerId(), false);
 }
 
 void AudioSource::stop() {
@@ -94,6 +108,8 @@ void AudioSource::describe(Describe<AudioSource>& d) {
         .field("playOnAwake", &AudioSource::playOnAwake)
         .op("play", &AudioSource::play)
         .op("stop", &AudioSource::stop)
+        .op("pause", &AudioSource::pause)
+        .op("unPause", &AudioSource::unPause)
         .op("setClip", &AudioSource::setClip);
 }
 

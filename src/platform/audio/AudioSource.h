@@ -23,6 +23,11 @@ public:
     void play();
     void playOneShot(const std::shared_ptr<AudioClip>& shot, float volumeScale = 1);
     void stop();
+    // Holds everything the source plays where it is, silent, until `unPause`; what it starts
+    // meanwhile waits too. A paused sound still counts as playing.
+    void pause();
+    void unPause();
+    bool isPaused() const { return paused_; }
     // The clip or any one-shot is still sounding.
     bool isPlaying() const;
     void setClip(const std::string& name);
@@ -40,6 +45,7 @@ private:
     std::uint64_t voice_ = 0;
     float sentVolume_ = 1, sentPitch_ = 1;
     bool sentLoop_ = false;
+    bool paused_ = false;
 };
 
 // Scene data names a clip of the clip library: "clip": "horn".

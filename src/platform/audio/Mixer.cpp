@@ -42,6 +42,12 @@ void Mixer::stopOwner(std::uint64_t owner) {
     std::erase_if(voices_, [&](const Voice& v) { return v.owner == owner; });
 }
 
+void Mixer::setOwnerPaused(std::uint64_t owner, bool paused) {
+    std::lock_guard lock(mutex_);
+    for (Voice& v : voices_)
+        if (v.owner == owner) v.paused = paused;
+}
+
 bool Mixer::isPlaying(std::uint64_t voice) const {
     std::lock_guard lock(mutex_);
     return std::any_of(voices_.begin(), voices_.end(),
@@ -60,6 +66,7 @@ void Mixer::mix(float* out, std::size_t frames, int outputRate) {
     lastRate_ = outputRate;
     std::fill(out, out + frames * 2, 0.0f);
     for (Voice& v : voices_) {
+        if (v.paused) continue;
         const AudioClip& clip = *v.clip;
         const double length = double(clip.frames());
         const double step = std::max(0.0f, v.params.pitch) * clip.sampleRate() / double(outputRate);
@@ -108,6 +115,7 @@ void Mixer::advance(double seconds) {
     const std::size_t frames = std::size_t(seconds * kSampleRate + 0.5);
     lastRate_ = kSampleRate;
     for (Voice& v : voices_) {
+        if (v.paused) continue;
         const double length = double(v.clip->frames());
         const double step =
             std::max(0.0f, v.params.pitch) * v.clip->sampleRate() / double(kSampleRate);
@@ -142,7 +150,7 @@ std::vector<PlayingVoice> Mixer::playing() const {
     std::vector<PlayingVoice> out;
     for (const Voice& v : voices_)
         out.push_back({v.id, v.clip->name(), v.owner, v.oneShot, v.params.loop, v.params.volume,
-                       v.params.pitch});
+                       v.params.pitch, v.paused});
     return out;
 }
 

@@ -38,6 +38,7 @@ struct PlayingVoice {
     bool loop;
     float volume;
     float pitch;
+    bool paused;
 };
 
 class Mixer {
@@ -53,6 +54,8 @@ public:
     void setParams(std::uint64_t voice, const VoiceParams& params);
     void stop(std::uint64_t voice);
     void stopOwner(std::uint64_t owner);  // every voice of a source
+    // A paused voice holds its place and makes no sound until it is let go again.
+    void setOwnerPaused(std::uint64_t owner, bool paused);
     bool isPlaying(std::uint64_t voice) const;
     bool ownerPlaying(std::uint64_t owner) const;
 
@@ -84,6 +87,7 @@ private:
         std::uint64_t owner;
         bool oneShot;
         double position = 0;  // in clip frames
+        bool paused = false;
     };
 
     mutable std::mutex mutex_;

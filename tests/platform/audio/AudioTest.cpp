@@ -94,6 +94,27 @@ TEST_F(AudioTest, ADisabledSourceIsSilentAndDisablingStopsIt) {
     EXPECT_TRUE(mixer->playing().empty());
 }
 
+TEST_F(AudioTest, APausedSourceHoldsItsSoundsAndWhatItStartsUntilLetGo) {
+    AudioSource* engine = source("Engine");
+    engine->clip = clips.get("engine");
+    engine->loop = true;
+    engine->play();
+    engine->pause();
+    engine->playOneShot(clips.get("horn"));  // asked for during the pause: it waits as well
+    run(5);
+    std::vector<PlayingVoice> voices = mixer->playing();
+    ASSERT_EQ(voices.size(), 2u);
+    for (const PlayingVoice& v : voices) EXPECT_TRUE(v.paused) << v.clip;
+    EXPECT_TRUE(engine->isPlaying()) << "a paused sound still counts as playing";
+    const std::uint64_t loopVoice = voices[0].id;
+    engine->unPause();
+    run(clips.get("horn")->length() + 0.1);
+    voices = mixer->playing();
+    ASSERT_EQ(voices.size(), 1u) << "the horn played out once let go";
+    EXPECT_EQ(voices[0].id, loopVoice) << "the engine goes on, it is not started again";
+    EXPECT_FALSE(voices[0].paused);
+}
+
 TEST_F(AudioTest, PlayOnAwakeStartsTheClipWhenTheSourceComesAlive) {
     GameObject* o = world.createObject("Radio");
     o->setActive(false);
@@ -167,6 +188,24 @@ TEST(MixerTest, QuietSoundsPassTheLimiterUntouched) {
     ASSERT_LT(a.peak(), Mixer::kCeiling);
     for (std::size_t i = 0; i < full.size(); ++i) ASSERT_NEAR(full[i], 2 * half[i], 1e-6f) << i;
     EXPECT_EQ(a.limiterGain(), 1.0f);
+}
+
+TEST(MixerTest, APausedVoiceIsSilentAndGoesOnFromWhereItStood) {
+    auto horn = ClipLibrary::shared().get("horn");
+    Mixer straight, paused;
+    straight.play(horn, {0.5f, 1, false}, 1, true);
+    paused.play(horn, {0.5f, 1, false}, 1, true);
+    std::vector<float> a(2 * 1024), b(2 * 1024), silent(2 * 1024, 1.0f);
+    straight.mix(a.data(), 512);
+    paused.mix(b.data(), 512);
+    paused.setOwnerPaused(1, true);
+    paused.mix(silent.data(), 1024);
+    paused.advance(3);
+    for (float s : silent) ASSERT_EQ(s, 0.0f);
+    paused.setOwnerPaused(1, false);
+    straight.mix(a.data(), 1024);
+    paused.mix(b.data(), 1024);
+    for (std::size_t i = 0; i < a.size(); ++i) ASSERT_NEAR(a[i], b[i], 1e-6f) << i;
 }
 
 TEST(MixerTest, PitchChangesHowFastAClipEnds) {
