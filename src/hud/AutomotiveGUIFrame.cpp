@@ -6,6 +6,7 @@
 #include "hud/ColorImg.h"
 #include "hud/DisplayMsg.h"
 #include "hud/SndPlayer.h"
+#include "menus/MenuNavigator.h"
 #include "platform/core/World.h"
 #include "platform/input/Input.h"
 
@@ -30,7 +31,8 @@ bool switchLamp(GameObject& lamp, bool on) {
 
 void AutomotiveGUI::update() {
     if (waitInit > 0) return;
-    if (useKeys) handleKeys();
+    // A window open over the view (pause, settings, results, dialogs) takes the keys.
+    if (useKeys && !MenuNavigator::holdsKeys()) handleKeys();
     updateGear();
     updateLamps();
     updateIndicatorTick();

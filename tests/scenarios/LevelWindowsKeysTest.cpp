@@ -10,6 +10,7 @@
 #include <utility>
 #include <vector>
 
+#include "hud/AutomotiveGUI.h"
 #include "level/GameManager.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/World.h"
@@ -161,6 +162,39 @@ TEST(LevelWindowKeys, PauseAndSettingsAnswerTheKeyboardAndThePad) {
     EXPECT_FLOAT_EQ(r.notes["sensitivity after cancel"], 1.0f);
     EXPECT_NEAR(r.notes["sensitivity"], 1.1, 1e-4);
     EXPECT_EQ(r.stored["SpeedDisplay"], 2);
+}
+
+// The dashboard's own keys wait while a window is open over the view: M under the pause leaves
+// the map as it was, and works again once the pause has closed.
+TEST(LevelWindowKeys, TheDashboardsKeysWaitWhileAWindowIsOpen) {
+    RunOptions o;
+    o.maxSeconds = 10;
+    auto start = std::make_shared<double>(0);
+    o.onRunning = [start](World& w) {
+        *start = w.time().time;
+        playKeys(w, {{0.5, "Escape"}, {1.0, "M"}, {1.2, "F"}, {2.0, "Escape"}, {2.5, "M"}});
+    };
+    o.everyFrame = [start](World& world, Notes& notes) {
+        const double t = world.time().time - *start;
+        AutomotiveGUI* gui = AutomotiveGUI::current;
+        GameObject* map = gui ? gui->mapGUI.get() : nullptr;
+        if (!map) return;
+        auto note = [&](const char* key, double value) {
+            if (!notes.count(key)) notes[key] = value;
+        };
+        note("map at start", map->activeSelf());
+        note("lamp at start", gui->lampIsOn);
+        if (t >= 1.8) note("map under the pause", map->activeSelf());
+        if (t >= 1.8) note("lamp under the pause", gui->lampIsOn);
+        if (t >= 3.0) note("map after the pause", map->activeSelf());
+    };
+    RunResult r = runLevel(o);
+    ASSERT_TRUE(r.error.empty()) << r.error;
+    ASSERT_TRUE(r.notes.count("map after the pause")) << "the dashboard's map was not found";
+    EXPECT_EQ(r.notes["map under the pause"], r.notes["map at start"]) << "M acted under the pause";
+    EXPECT_EQ(r.notes["lamp under the pause"], r.notes["lamp at start"])
+        << "F acted under the pause";
+    EXPECT_NE(r.notes["map after the pause"], r.notes["map at start"]) << "M works once it closes";
 }
 
 // Level 3 greets a new player with a message; Enter answers it. Three crashes fail the level
