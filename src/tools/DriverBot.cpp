@@ -27,6 +27,9 @@ constexpr float kStuckSeconds = 2;      // wanting to move but standing this lon
 constexpr float kReverseSeconds = 3;    // how long the bus backs off
 constexpr float kBoardingTimeout = 40;  // the longest the bot waits in a stop's zone
 
+// A route point turning less than this is no corner.
+constexpr float kStraightOn = 1 * kDeg2Rad;
+
 Vec3 flat(Vec3 v) {
     v.y = 0;
     return v;
@@ -332,6 +335,26 @@ bool DriverBot::planNextStop(WheelDrive& bus, RouteGraph& graph) {
 }
 
 void DriverBot::roundCorners() {
+    // A point in the middle of a straight (where a lane meets the next one in line) is no
+    // corner: dropping it first leaves the corners on either side their whole sides, so a
+    // long bus gets curves it can follow into the car park and round into the bay.
+    std::vector<Vec3> straight{route_.front()};
+    std::vector<float> straightLimits{speedLimit_.front()};
+    for (std::size_t i = 1; i + 1 < route_.size(); ++i) {
+        Vec3 in = normalized(flat(route_[i] - straight.back()));
+        Vec3 out = normalized(flat(route_[i + 1] - route_[i]));
+        if (glm::dot(in, out) > std::cos(kStraightOn) && magnitude(in) > 0 && magnitude(out) > 0) {
+            straightLimits.back() = std::min(straightLimits.back(), speedLimit_[i]);
+            continue;
+        }
+        straight.push_back(route_[i]);
+        straightLimits.push_back(speedLimit_[i]);
+    }
+    straight.push_back(route_.back());
+    straightLimits.push_back(speedLimit_.back());
+    route_ = std::move(straight);
+    speedLimit_ = std::move(straightLimits);
+
     // Each corner becomes a curve the bus can follow: it starts `radius_` x tan(half the
     // turn) before the corner (at most 45% of either side), and is taken at the turn speed.
     std::vector<Vec3> points{route_.front()};
@@ -508,7 +531,10 @@ DriverBot::Controls DriverBot::drive(WheelDrive& bus) {
         status = "backing off";
         return c;
     }
-    if (target > 1 && speed < 0.3f && c.gas > 0) {
+    // Standing before an obstacle on the way counts too: the bus came at it at an angle, and
+    // backing off straightens it for another try.
+    bool wantsToMove = targetSpeed(at) > 1 && (c.gas > 0 || blocked);
+    if (wantsToMove && speed < 0.3f) {
         if (slowSince_ < 0) slowSince_ = now;
         if (now - slowSince_ > kStuckSeconds) {
             reverseUntil_ = now + kReverseSeconds;
