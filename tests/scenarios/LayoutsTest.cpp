@@ -52,6 +52,28 @@ TEST_P(Layout, TheDriverBotParksInIt) {
     EXPECT_EQ(r.report["crashes"], 0) << r.report.dump();
 }
 
+// The articulated bus, the longest the player can buy (18 m), through the layouts that leave
+// it the least room: a right turn into the car park and at once a left one into the bay, and
+// a barrier channel in the aisle that its long tail must clear before it turns.
+class LongBusLayout : public ::testing::TestWithParam<int> {};
+
+TEST_P(LongBusLayout, TheDriverBotParksTheArticulatedBusWithoutACrash) {
+    RunOptions o;
+    o.level = GetParam();
+    o.bus = 3;
+    o.autopilot = "park";
+    o.maxSeconds = 300;
+    RunResult r = runLevel(o);
+    ASSERT_EQ(r.report["state"], "LevelCompleted")
+        << "level " << GetParam() << ": " << r.report.dump() << " (driver: " << r.botStatus << ")";
+    EXPECT_EQ(r.report["crashes"], 0) << r.report.dump();
+}
+
+INSTANTIATE_TEST_SUITE_P(City1, LongBusLayout, ::testing::Values(9, 15),
+                         [](const ::testing::TestParamInfo<int>& i) {
+                             return "L" + std::to_string(i.param);
+                         });
+
 INSTANTIATE_TEST_SUITE_P(City1, Layout, ::testing::Range(1, kLayouts + 1),
                          [](const ::testing::TestParamInfo<int>& i) {
                              return "L" + std::to_string(i.param);
