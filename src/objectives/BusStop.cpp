@@ -38,9 +38,7 @@ void BusStop::showMarker(bool shown) {
 
 bool BusStop::busStanding() const {
     WheelDrive* bus = GameManager::ins ? GameManager::ins->bus.get() : nullptr;
-    if (!bus) return false;
-    const float standing = bus->speedDisplay == bus->mph ? kStandingMph : kStandingKmh;
-    return bus->currentSpeed < standing;
+    return bus && bus->standing();
 }
 
 void BusStop::fixedUpdate() {

@@ -36,10 +36,8 @@ public:
     static constexpr float kMarkerDistance = 60;   // the marker shows when the bus is nearer
     static constexpr float kCheckInterval = 0.5f;  // seconds between distance checks
     static constexpr int kLevelOnePassengers = 5;  // a level-1 stop always holds this many
-    static constexpr float kStandingKmh = 5;       // the bus stands below this speed
-    static constexpr float kStandingMph = 3.105f;
-    static constexpr float kWalkSpeed = 1.4f;     // a passenger's pace to the door, m/s
-    static constexpr float kQueueSpacing = 0.7f;  // metres between passengers at the door
+    static constexpr float kWalkSpeed = 1.4f;      // a passenger's pace to the door, m/s
+    static constexpr float kQueueSpacing = 0.7f;   // metres between passengers at the door
 
     void initPassengers();
     void OnBusStopEnter();

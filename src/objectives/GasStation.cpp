@@ -23,8 +23,7 @@ void GasStation::fixedUpdate() {
     GameManager* gm = GameManager::ins;
     WheelDrive* bus = gm->bus.get();
     if (!bus) return;
-    const float stopped = bus->speedDisplay == 2 ? kStopSpeedMph : kStopSpeedKmh;
-    if (bus->currentSpeed >= stopped) {
+    if (!bus->standing()) {
         fuelRequested = false;  // moving on: the next stop asks again
         return;
     }

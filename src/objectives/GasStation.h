@@ -11,9 +11,6 @@ public:
     bool busInside = false;      // the bus is in the forecourt zone
     bool fuelRequested = false;  // this stop has already asked for fuel
 
-    static constexpr float kStopSpeedKmh = 5;
-    static constexpr float kStopSpeedMph = 3.105f;
-
     void onTriggerEnter(Collider& other) override;
     void onTriggerExit(Collider& other) override;
 

@@ -86,6 +86,9 @@ public:
     void updateBus();
 
     float getSpeed() const { return currentSpeed; }
+    // The bus stands: below 5 km/h, or 3.105 mph, on the display. Stops and gas stations take
+    // it as arrived.
+    bool standing() const { return currentSpeed < (speedDisplay == mph ? 3.105f : 5.0f); }
     float getMaxAngle() const { return maxAngle; }
     std::vector<WheelCollider*> getWheels() const;
     bool isSuspensionLiftActive() const { return suspensionLiftActive; }
