@@ -8,6 +8,7 @@
 #include "platform/core/Random.h"
 #include "platform/core/Time.h"
 #include "platform/core/World.h"
+#include "platform/physics/Physics.h"
 #include "platform/render/MeshRenderer.h"
 #include "vehicle/WheelDrive.h"
 
@@ -145,7 +146,7 @@ Routine BusStop::loadPassengersRoutine() {
 void BusStop::update() {
     if (nextBoardingTime_ < 0 || passengers.empty()) return;
     // Nothing in the world moves under the pause window.
-    if (GameManager::ins && GameManager::ins->gameState == GameState::Paused) return;
+    if (Physics::paused()) return;
     walkToDoor(Time::deltaTime());
 }
 
