@@ -3,14 +3,11 @@
 #include "hud/AutomotiveGUI.h"
 #include "level/GameManager.h"
 #include "platform/ui/RectTransform.h"
-#include "vehicle/WheelDrive.h"
 
 namespace bd {
 
 AutomotiveGUI* DashboardSwitches::dashboard() const {
-    GameManager* level = GameManager::ins;
-    WheelDrive* bus = level ? level->bus.get() : nullptr;
-    return bus ? bus->automotiveGUI.get() : nullptr;
+    return GameManager::ins ? GameManager::ins->dashboard() : nullptr;
 }
 
 void DashboardSwitches::toogleLamp() {
