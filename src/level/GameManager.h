@@ -219,6 +219,7 @@ private:
     void updateRunning();
     void installRunReport();
     void updateBannerVisibility();
+    void holdWorld(bool held);  // stops or lets go of the world under the pause window
     Slider* settingsSlider(const char* name) const;
     Toggle* settingsToggle(const char* path) const;
     void setSliderText(const char* sliderName, const std::string& value);

@@ -162,20 +162,14 @@ void GameManager::showPauseWindow() {
     if (!isPlaying()) return;
     previousState = gameState;
     gameState = GameState::Paused;
-    // The world stands still under the pause window, and the bus falls quiet; every body goes on
-    // at its speed after, and every sound from where it was.
-    Physics::setPaused(true);
-    world().service<RenderWorld>().particlesPaused = true;
-    if (bus) SoundManager::setPaused(bus->gameObject(), true);
+    holdWorld(true);
     window->setActive(true);
     showBanner();
 }
 
 void GameManager::closePauseWindow() {
     if (gameState == GameState::Paused) gameState = previousState;
-    Physics::setPaused(false);
-    world().service<RenderWorld>().particlesPaused = false;
-    if (bus) SoundManager::setPaused(bus->gameObject(), false);
+    holdWorld(false);
     if (pauseWindow) pauseWindow->setActive(false);
     // Boarding or a quest that met the coin target during the pause completes the level now
     // that it runs again.
@@ -183,6 +177,14 @@ void GameManager::closePauseWindow() {
         completionPending = false;
         gameState = GameState::LevelCompletedAnimation;
     }
+}
+
+// The world stands still under the pause window, and the bus falls quiet; every body goes on
+// at its speed after, and every sound from where it was.
+void GameManager::holdWorld(bool held) {
+    Physics::setPaused(held);
+    world().service<RenderWorld>().particlesPaused = held;
+    if (bus) SoundManager::setPaused(bus->gameObject(), held);
 }
 
 void GameManager::showMessageDialog(const std::string& msg) {
