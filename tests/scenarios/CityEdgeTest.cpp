@@ -18,11 +18,6 @@ namespace {
 
 constexpr float kTownEdge = 126;  // the town's wall runs round at this distance from the centre
 
-WheelDrive* levelBus() {
-    GameManager* gm = GameManager::ins;
-    return gm ? gm->bus.get() : nullptr;
-}
-
 // Full gas through the pedal's input, the wheel held at `steering`.
 void holdGas(float steering) {
     if (!InputManager::ins) return;

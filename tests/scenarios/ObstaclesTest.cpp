@@ -18,11 +18,6 @@
 namespace bd::scenario {
 namespace {
 
-WheelDrive* levelBus() {
-    GameManager* gm = GameManager::ins;
-    return gm ? gm->bus.get() : nullptr;
-}
-
 // Puts the bus at `at`, heading north, standing still.
 void placeBus(const Vec3& at) {
     WheelDrive* bus = levelBus();

@@ -29,6 +29,7 @@
 #include "platform/ui/UiSystem.h"
 #include "platform/ui/UiTypes.h"
 #include "tools/DriverBot.h"
+#include "vehicle/WheelDrive.h"
 
 namespace bd::scenario {
 
@@ -53,6 +54,11 @@ bool ended(GameState s) {
 }
 
 }  // namespace
+
+WheelDrive* levelBus() {
+    GameManager* gm = GameManager::ins;
+    return gm ? gm->bus.get() : nullptr;
+}
 
 GameObject* addLayoutObstacle(World& world, const Vec3& position, const Vec3& size, float mass) {
     GameManager* gm = GameManager::ins;

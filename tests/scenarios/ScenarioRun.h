@@ -15,6 +15,7 @@
 
 namespace bd {
 class GameObject;
+class WheelDrive;
 class World;
 }  // namespace bd
 
@@ -50,6 +51,9 @@ struct RunResult {
     std::string error;                  // a run that could not be made
     double wallSeconds = 0;
 };
+
+// The level's bus, or null before the level has one.
+WheelDrive* levelBus();
 
 // The bus stands at its spawn point; a test's obstacles belong to the level's layout.
 GameObject* addLayoutObstacle(World& world, const Vec3& position, const Vec3& size, float mass);
