@@ -23,6 +23,7 @@
 #include "platform/store/SaveStore.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Screen.h"
+#include "platform/ui/Slider.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/UiSystem.h"
 #include "support/GameTestProcess.h"
@@ -271,6 +272,64 @@ TEST_F(ScreenLayoutTest, TheHudSwitchHidesThePanelAndSaysSoWhereItCanBeRead) {
     EXPECT_TRUE(panel->activeInHierarchy());
     EXPECT_EQ(DisplayMsg::current, dashboard->consoleMsg.get());
     EXPECT_EQ(line->getComponent<Text>()->text, "");  // it has nothing more to say
+}
+
+// The traffic density slider of the real settings window: a finger at its ends sets 1 and 25,
+// and a line beside it, readable at every shape, says that the traffic changes from the next
+// level (the traffic reads the setting only when a level starts).
+TEST_F(ScreenLayoutTest, TheDensitySliderRunsFromOneTo25AndSaysWhenItApplies) {
+    startCity(0);
+    gm->showSettingsWindow();
+    frames(1);
+    GameObject* sliderObj = ui("SettingsWindow/TrafficDensitySlider");
+    ASSERT_NE(sliderObj, nullptr);
+    auto* slider = sliderObj->getComponent<Slider>();
+    ASSERT_NE(slider, nullptr);
+    const auto fingerAt = [&](float share) {
+        const UiRect r = sliderObj->getComponent<RectTransform>()->windowRect();
+        const Vec2 at{r.x + r.width * share, float(Screen::height()) - (r.y + r.height / 2)};
+        world.service<UiSystem>().pointerDown(0, at);
+        frames(1);
+        world.service<UiSystem>().pointerUp(0, at);
+        frames(1);
+    };
+    fingerAt(1.0f);
+    EXPECT_FLOAT_EQ(slider->value(), 25);
+    EXPECT_EQ(ui("SettingsWindow/TrafficDensitySlider/ValueText")->getComponent<Text>()->text,
+              "25");
+    fingerAt(0.0f);
+    EXPECT_FLOAT_EQ(slider->value(), 1);
+    fingerAt(0.5f);
+    EXPECT_FLOAT_EQ(slider->value(), 13);
+    EXPECT_TRUE(slider->wholeNumbers);
+
+    GameObject* note = ui("SettingsWindow/DensityLabel/DensityNote");
+    ASSERT_TRUE(note && note->activeInHierarchy());
+    EXPECT_EQ(note->getComponent<Text>()->text, "Applies from the next level");
+    const auto faults = atEverySize([&]() -> std::vector<std::string> {
+        std::vector<std::string> f = readableFaults(world, note);
+        // Near the slider's row and big enough to read on the smallest screen.
+        const UiRect line = note->getComponent<RectTransform>()->windowRect();
+        const UiRect bar = sliderObj->getComponent<RectTransform>()->windowRect();
+        const float rowGap = line.y - (bar.y + bar.height);
+        if (rowGap > 40 * float(Screen::height()) / 720)
+            f.push_back("the note is " + std::to_string(rowGap) + " px below the slider");
+        for (const auto& g : world.service<UiSystem>().shownGraphics()) {
+            if (&g.graphic->gameObject() != note) continue;
+            const float h = paintedBox(g).height;
+            if (h < 10) f.push_back("the note's letters are " + std::to_string(h) + " px high");
+        }
+        return f;
+    });
+    EXPECT_TRUE(faults.empty()) << joined(faults);
+
+    SaveStore& store = SaveStore::instance();
+    const int stored = store.getInt("TrafficDensity", 10);
+    fingerAt(1.0f);
+    gm->closeApplySettingsWindow();
+    EXPECT_EQ(store.getInt("TrafficDensity", 0), 25);
+    store.setInt("TrafficDensity", stored);  // the other tests of this program drive at their own
+    store.save();
 }
 
 // Pictures for a look as a player would, written next to the test program
