@@ -10,6 +10,7 @@
 #include "platform/audio/AudioTypes.h"
 #include "platform/physics/PhysicsTypes.h"
 #include "platform/render/RenderTypes.h"
+#include "platform/traffic/TrafficTypes.h"
 #include "platform/ui/UiTypes.h"
 #include "sound/SoundTypes.h"
 #include "tools/DriverBot.h"
@@ -23,6 +24,7 @@ void registerGameTypes() {
     registerAudioTypes();
     registerPhysicsTypes();
     registerRenderTypes();
+    registerTrafficTypes();
     registerUiTypes();
     registerAdsTypes();
     registerCameraTypes();
