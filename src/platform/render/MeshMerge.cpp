@@ -6,6 +6,14 @@
 namespace bd {
 
 namespace {
+// Makes room for `more` elements, at least doubling the capacity when it must grow, so that
+// merging many pieces one by one copies the buffer only a few times.
+template <class T>
+void reserveMore(std::vector<T>& v, std::size_t more) {
+    const std::size_t need = v.size() + more;
+    if (need > v.capacity()) v.reserve(std::max(need, v.capacity() * 2));
+}
+
 std::uint8_t toByte(float v) {
     return static_cast<std::uint8_t>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f));
 }
@@ -24,7 +32,7 @@ void appendMerged(Mesh& out, const Mesh& piece, const Mat4& w, const Material& m
     // A mirrored placement turns the triangles inside out; swap their order back.
     const bool mirrored = glm::determinant(glm::mat3(w)) < 0;
     const auto base = static_cast<std::uint32_t>(out.vertices.size());
-    out.vertices.reserve(out.vertices.size() + piece.vertices.size());
+    reserveMore(out.vertices, piece.vertices.size());
     for (const Vertex& v : piece.vertices) {
         Vertex t = v;
         t.position = Vec3(w * Vec4(v.position, 1));
@@ -36,7 +44,7 @@ void appendMerged(Mesh& out, const Mesh& piece, const Mat4& w, const Material& m
         out.vertices.push_back(t);
     }
     const auto& idx = piece.indices;
-    out.indices.reserve(out.indices.size() + idx.size());
+    reserveMore(out.indices, idx.size());
     for (std::size_t i = 0; i + 2 < idx.size(); i += 3) {
         out.indices.push_back(base + idx[i]);
         out.indices.push_back(base + idx[mirrored ? i + 2 : i + 1]);
