@@ -3,13 +3,11 @@
 #include <algorithm>
 #include <cmath>
 #include <glm/gtc/matrix_transform.hpp>
-#include <map>
 
 #include "platform/core/Log.h"
 #include "platform/render/Camera.h"
 #include "platform/render/Frustum.h"
 #include "platform/render/Light.h"
-#include "platform/render/MeshMerge.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/ParticleEffect.h"
 #include "platform/render/RenderSettings.h"
@@ -116,7 +114,6 @@ void RenderWorld::onSceneCleared(World&) {
 void RenderWorld::drawFrame(int width, int height, const UiDrawList* ui) {
     plan_ = FramePlan{};
     stats_ = RenderStats{};
-    mergeUsed_ = 0;
     if (width <= 0 || height <= 0) return;
 
     // A static flag switched by code after the renderer was enabled takes effect here.
@@ -128,6 +125,8 @@ void RenderWorld::drawFrame(int width, int height, const UiDrawList* ui) {
         }
     }
     batcher_.update();
+    // Moving models are gathered and merged once, and every view draws from the same result.
+    moving_.update(renderers_);
 
     const RenderSettings& env = settings_.empty() ? defaultSettings() : *settings_.front();
     plan_.width = width;
@@ -189,14 +188,6 @@ void RenderWorld::drawFrame(int width, int height, const UiDrawList* ui) {
     backend_->execute(plan_);
 }
 
-std::shared_ptr<Mesh> RenderWorld::mergeMesh() {
-    if (mergeUsed_ == mergePool_.size()) mergePool_.push_back(std::make_shared<Mesh>());
-    std::shared_ptr<Mesh>& m = mergePool_[mergeUsed_++];
-    m->vertices.clear();
-    m->indices.clear();
-    return m;
-}
-
 void RenderWorld::planShadows(const Light* light, const Camera* anchor) {
     ShadowPlan& s = plan_.shadow;
     const Vec3 toLight = plan_.toSun;
@@ -227,30 +218,19 @@ void RenderWorld::planShadows(const Light* light, const Camera* anchor) {
         d.mesh = b.mesh;
         s.casters.push_back(std::move(d));
     }
-    std::shared_ptr<Mesh> merged;
-    static const Material plain;
-    for (MeshRenderer* r : renderers_) {
-        if (r->isBatched() || !r->castShadows) continue;
-        r->forEachPiece([&](const MeshRenderer::Piece& p) {
-            if (p.material->transparent) return;
-            if (!volume.intersects(p.mesh->bounds().transformed(p.localToWorld))) return;
-            if (p.mesh->vertices.size() <= mergeVertexLimit) {
-                if (!merged) {
-                    merged = mergeMesh();
-                    DrawItem d;
-                    d.mesh = merged;
-                    s.casters.push_back(std::move(d));
-                }
-                appendMerged(*merged, *p.mesh, p.localToWorld, plain);
-                return;
-            }
-            DrawItem d;
-            d.mesh = p.mesh;
-            d.model = p.localToWorld;
-            s.casters.push_back(std::move(d));
-        });
+    for (const MovingBatch& b : moving_.batches()) {
+        if (!b.castShadows || !volume.intersects(b.bounds)) continue;
+        DrawItem d;
+        d.mesh = b.mesh;
+        s.casters.push_back(std::move(d));
     }
-    if (merged) merged->markChanged();
+    for (const MovingPiece& p : moving_.pieces()) {
+        if (!p.castShadows || p.material->transparent || !volume.intersects(p.bounds)) continue;
+        DrawItem d;
+        d.mesh = p.mesh;
+        d.model = p.model;
+        s.casters.push_back(std::move(d));
+    }
 }
 
 void RenderWorld::planView(const Camera& cam, int targetWidth, int targetHeight) {
@@ -294,41 +274,27 @@ void RenderWorld::planView(const Camera& cam, int targetWidth, int targetHeight)
         d.receiveShadows = b.receiveShadows;
         keyed.push_back({Material::kOpaqueQueue, sortDistance(b.bounds.center), std::move(d)});
     }
-    // Small opaque moving pieces, merged per texture and shadow setting.
-    std::map<std::pair<const Texture*, bool>, std::shared_ptr<Mesh>> merged;
-    for (MeshRenderer* r : renderers_) {
-        if (r->isBatched() || !inMask(cam.cullingMask, r->gameObject().layer)) continue;
-        r->forEachPiece([&](const MeshRenderer::Piece& p) {
-            Bounds b = p.mesh->bounds().transformed(p.localToWorld);
-            if (!frustum.intersects(b)) return;
-            const Material& m = *p.material;
-            if (!m.transparent && m.queue() == Material::kOpaqueQueue &&
-                p.mesh->vertices.size() <= mergeVertexLimit) {
-                std::shared_ptr<Mesh>& into = merged[{m.texture.get(), r->receiveShadows}];
-                if (!into) {
-                    into = mergeMesh();
-                    DrawItem d;
-                    d.mesh = into;
-                    d.texture = m.texture;
-                    d.receiveShadows = r->receiveShadows;
-                    // Drawn before the scenery: moving things are mostly close to the camera.
-                    keyed.push_back({Material::kOpaqueQueue, 0.0f, std::move(d)});
-                }
-                appendMerged(*into, *p.mesh, p.localToWorld, m);
-                return;
-            }
-            DrawItem d;
-            d.mesh = p.mesh;
-            d.model = p.localToWorld;
-            d.baseColor = m.baseColor;
-            d.emission = m.emission ? rgb(m.emissionColor) : Vec3(0);
-            d.texture = m.texture;
-            d.transparent = m.transparent;
-            d.receiveShadows = r->receiveShadows;
-            keyed.push_back({m.queue(), sortDistance(b.center), std::move(d)});
-        });
+    for (const MovingBatch& b : moving_.batches()) {
+        if (!inMask(cam.cullingMask, b.layer) || !frustum.intersects(b.bounds)) continue;
+        DrawItem d;
+        d.mesh = b.mesh;
+        d.texture = b.texture;
+        d.receiveShadows = b.receiveShadows;
+        keyed.push_back({Material::kOpaqueQueue, sortDistance(b.bounds.center), std::move(d)});
     }
-    for (auto& [key, mesh] : merged) mesh->markChanged();
+    for (const MovingPiece& p : moving_.pieces()) {
+        if (!inMask(cam.cullingMask, p.layer) || !frustum.intersects(p.bounds)) continue;
+        const Material& m = *p.material;
+        DrawItem d;
+        d.mesh = p.mesh;
+        d.model = p.model;
+        d.baseColor = m.baseColor;
+        d.emission = m.emission ? rgb(m.emissionColor) : Vec3(0);
+        d.texture = m.texture;
+        d.transparent = m.transparent;
+        d.receiveShadows = p.receiveShadows;
+        keyed.push_back({m.queue(), sortDistance(p.bounds.center), std::move(d)});
+    }
     // Opaque queues near to far (hidden pixels are then skipped early), transparent ones far
     // to near so blending composes.
     std::stable_sort(keyed.begin(), keyed.end(), [](const Keyed& a, const Keyed& b) {

@@ -11,6 +11,7 @@
 
 #include "platform/core/World.h"
 #include "platform/render/FramePlan.h"
+#include "platform/render/MovingBatcher.h"
 #include "platform/render/RenderBackend.h"
 #include "platform/render/StaticBatcher.h"
 
@@ -70,14 +71,12 @@ public:
     const RenderStats& stats() const { return stats_; }
     const FramePlan& lastPlan() const { return plan_; }
     const StaticBatcher& staticBatcher() const { return batcher_; }
+    MovingBatcher& movingBatcher() { return moving_; }
 
     // Copy what render-texture cameras draw back into their textures' images (for checks and
     // screenshots; the UI draws the GPU copy either way).
     bool readBackRenderTargets = false;
     int shadowMapSize = 1024;
-    // Opaque moving pieces up to this many vertices (a car body, a wheel, a bench) are merged
-    // each frame into one draw per texture, instead of one draw each.
-    std::size_t mergeVertexLimit = 600;
     // While set, particle effects hold their puffs where they are (the pause window stops the
     // world); loading a scene clears it.
     bool particlesPaused = false;
@@ -87,8 +86,6 @@ public:
 private:
     void planShadows(const Light* light, const Camera* anchor);
     void planView(const Camera& cam, int targetWidth, int targetHeight);
-    // An empty mesh from the pool that small moving models are merged into each frame.
-    std::shared_ptr<Mesh> mergeMesh();
 
     World* world_;
     std::unique_ptr<RenderBackend> backend_;
@@ -98,8 +95,7 @@ private:
     std::vector<ParticleEffect*> particles_;
     std::vector<RenderSettings*> settings_;
     StaticBatcher batcher_;
-    std::vector<std::shared_ptr<Mesh>> mergePool_;
-    std::size_t mergeUsed_ = 0;
+    MovingBatcher moving_;
     FramePlan plan_;
     RenderStats stats_;
 };

@@ -7,6 +7,7 @@
 
 #include "platform/core/World.h"
 #include "platform/render/Camera.h"
+#include "platform/render/Light.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/RenderWorld.h"
 
@@ -88,11 +89,11 @@ TEST_F(Planning, DisabledRenderersAndMaskedLayersAreNotDrawn) {
 }
 
 TEST_F(Planning, SmallMovingModelsShareADrawPerFrame) {
-    camera({0, 10, -40}, {0, 0, 0});
+    camera({10, 10, -40}, {10, 0, 0});
     std::vector<MeshRenderer*> cars;
-    for (int i = 0; i < 20; ++i) cars.push_back(box({i * 2.0f - 20, 0, 0}));
+    for (int i = 0; i < 20; ++i) cars.push_back(box({i * 1.5f + 1, 0, 0}));
     const ViewPlan& v = draw();
-    ASSERT_EQ(v.items.size(), 1u);
+    ASSERT_EQ(v.items.size(), 1u) << "one area, one merged draw";
     EXPECT_EQ(trianglesOf(v), 20u * 12u);
 
     // Switched every frame, and seen the same frame: the merged mesh is made afresh.
@@ -102,11 +103,53 @@ TEST_F(Planning, SmallMovingModelsShareADrawPerFrame) {
     for (const Vertex& vx : draw().items[0].mesh->vertices) lit += vx.emission[0] == 255;
     EXPECT_EQ(lit, 24) << "the 24 corners of one box";
 
-    cars[5]->gameObject().setPosition({0, 7, 0});
+    cars[5]->gameObject().setPosition({1, 7, 0});
     EXPECT_NEAR(draw().items[0].mesh->bounds().max().y, 7.5f, 1e-4f);
 
-    render().mergeVertexLimit = 0;
+    render().movingBatcher().mergeVertexLimit = 0;
     EXPECT_EQ(draw().items.size(), 20u) << "nothing small enough: one draw each";
+}
+
+TEST_F(Planning, MovingModelsThatStandStillAreNotMergedAgain) {
+    camera({10, 10, -40}, {10, 0, 0});
+    MeshRenderer* a = box({2, 0, 0});
+    box({4, 0, 0});
+    const std::shared_ptr<const Mesh> first = draw().items.at(0).mesh;
+    const std::uint32_t version = first->version();
+    const int rebuilds = render().movingBatcher().rebuildCount();
+    for (int i = 0; i < 3; ++i) {
+        const ViewPlan& v = draw();
+        ASSERT_EQ(v.items.size(), 1u);
+        EXPECT_EQ(v.items[0].mesh, first) << "the same mesh, kept";
+    }
+    EXPECT_EQ(first->version(), version) << "unchanged, so it is not uploaded again";
+    EXPECT_EQ(render().movingBatcher().rebuildCount(), rebuilds);
+
+    a->gameObject().setPosition({2, 0, 3});
+    draw();
+    EXPECT_NE(first->version(), version) << "a piece moved: merged again";
+    EXPECT_EQ(render().movingBatcher().rebuildCount(), rebuilds + 1);
+}
+
+TEST_F(Planning, EveryViewDrawsTheMovingModelsMergedOnceThisFrame) {
+    world.createObject("Sun")->addComponent<Light>();
+    Camera* main = camera({10, 10, -40}, {10, 0, 0});
+    main->gameObject().tag = "MainCamera";
+    camera({10, 40, 0}, {10, 0, 0.1f})->depth = 1;  // a second view from above
+    for (int i = 0; i < 10; ++i) box({i * 2.0f + 1, 0, 0});
+    box({500, 0, 500});  // far outside both views, in an area of its own
+    draw();
+    const FramePlan& plan = render().lastPlan();
+    ASSERT_EQ(plan.views.size(), 2u);
+    ASSERT_EQ(plan.views[0].items.size(), 1u) << "the far box's area is culled";
+    ASSERT_EQ(plan.views[1].items.size(), 1u);
+    EXPECT_EQ(plan.views[0].items[0].mesh, plan.views[1].items[0].mesh) << "one merge, shared";
+    ASSERT_TRUE(plan.shadow.enabled);
+    bool shadowShares = false;
+    for (const DrawItem& d : plan.shadow.casters)
+        shadowShares |= d.mesh == plan.views[0].items[0].mesh;
+    EXPECT_TRUE(shadowShares) << "the shadow pass draws the same merged mesh";
+    EXPECT_EQ(render().movingBatcher().batches().size(), 2u);
 }
 
 TEST_F(Planning, StaticSceneryIsMergedIntoFewDraws) {
