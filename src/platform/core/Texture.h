@@ -31,6 +31,10 @@ public:
     int width() const { return width_; }
     int height() const { return height_; }
     bool isRenderTarget() const { return renderTarget_; }
+    // A render target drawn at a share of the size it was made with (a lower quality draws
+    // the mirror with fewer pixels; whatever shows the texture scales it). True when the
+    // size changed, so the old picture is gone.
+    bool setTargetScale(float scale);
     // CPU pixels; for a render target, what was last read back (empty when never drawn).
     Image& image() { return image_; }
     const Image& image() const { return image_; }
@@ -42,6 +46,8 @@ private:
     Image image_;
     int width_ = 0;
     int height_ = 0;
+    int fullWidth_ = 0;  // a render target's size when made
+    int fullHeight_ = 0;
     bool renderTarget_ = false;
     std::uint32_t version_ = 1;
 };

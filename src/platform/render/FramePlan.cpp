@@ -3,7 +3,7 @@
 namespace bd {
 
 int FramePlan::drawCalls() const {
-    std::size_t n = shadow.enabled ? shadow.casters.size() : 0;
+    std::size_t n = shadow.enabled && !shadow.reuse ? shadow.casters.size() : 0;
     for (const ViewPlan& v : views) n += v.items.size() + (v.particles.empty() ? 0 : 1);
     n += uiBatches.size();
     return static_cast<int>(n);

@@ -44,6 +44,8 @@ struct ViewPlan {
 
 struct ShadowPlan {
     bool enabled = false;
+    // Show last frame's map again, drawn with this same matrix: there are no casters to draw.
+    bool reuse = false;
     int size = 1024;
     Mat4 lightViewProjection{1};
     float strength = 0.75f;
@@ -67,6 +69,10 @@ struct UiBatch {
 struct FramePlan {
     int width = 0;
     int height = 0;
+    // The screen cameras draw a picture of this size, scaled to the screen before the UI is
+    // drawn at the screen's own size; the same as the screen at full render scale.
+    int sceneWidth = 0;
+    int sceneHeight = 0;
     Color screenClear{0, 0, 0, 1};  // painted first, under every screen camera
     Vec3 toSun{0, 1, 0};            // unit vector pointing at the sun
     Vec3 sunColor{0, 0, 0};         // colour times intensity
@@ -75,7 +81,9 @@ struct FramePlan {
     float fogStart = 0;
     float fogEnd = 0;
     ShadowPlan shadow;
-    std::vector<ViewPlan> views;  // render-texture cameras first, then the screen's
+    // Render-texture cameras first, then the screen's. A render-texture camera that is not due
+    // this frame has no view: its texture keeps the picture it was last given.
+    std::vector<ViewPlan> views;
     std::vector<UiVertex> uiVertices;
     std::vector<std::uint32_t> uiIndices;
     std::vector<UiBatch> uiBatches;

@@ -82,6 +82,8 @@ private:
     GLuint texture(const std::shared_ptr<Texture>& t);
     GpuTexture* renderTarget(const std::shared_ptr<Texture>& t);
     bool bindScreen(int width, int height);
+    bool bindScene(const FramePlan& plan);
+    void showScene(const FramePlan& plan);
     void shadowStorage(int size);
     void shadowPass(const FramePlan& plan);
     void drawView(const FramePlan& plan, const ViewPlan& view);
@@ -104,6 +106,8 @@ private:
     int shadowSize_ = 0;
     GLuint screenFbo_ = 0, screenColor_ = 0, screenDepth_ = 0;
     int screenWidth_ = 0, screenHeight_ = 0;
+    GLuint sceneFbo_ = 0, sceneColor_ = 0, sceneDepth_ = 0;  // the 3D view below full scale
+    int sceneWidth_ = 0, sceneHeight_ = 0;
     bool haveScreen_ = false;
     int frameWidth_ = 0, frameHeight_ = 0;  // the screen size of the last frame
     Stream particles_, uiStream_;
@@ -221,6 +225,11 @@ void GlBackend::release() {
         glDeleteFramebuffers(1, &screenFbo_);
         glDeleteRenderbuffers(1, &screenColor_);
         glDeleteRenderbuffers(1, &screenDepth_);
+    }
+    if (sceneFbo_) {
+        glDeleteFramebuffers(1, &sceneFbo_);
+        glDeleteRenderbuffers(1, &sceneColor_);
+        glDeleteRenderbuffers(1, &sceneDepth_);
     }
     for (GLuint p : {lit_, depth_, particle_, ui_}) {
         if (p) glDeleteProgram(p);
@@ -383,6 +392,54 @@ bool GlBackend::bindScreen(int width, int height) {
     return true;
 }
 
+bool scaledScene(const FramePlan& plan) {
+    return plan.sceneWidth > 0 && plan.sceneHeight > 0 &&
+           (plan.sceneWidth != plan.width || plan.sceneHeight != plan.height);
+}
+
+// The screen cameras draw into the screen itself at full scale, and into a smaller picture of
+// the scene's size below it.
+bool GlBackend::bindScene(const FramePlan& plan) {
+    if (!scaledScene(plan)) return bindScreen(plan.width, plan.height);
+    const int width = plan.sceneWidth, height = plan.sceneHeight;
+    if (!sceneFbo_ || sceneWidth_ != width || sceneHeight_ != height) {
+        if (!sceneFbo_) {
+            glGenFramebuffers(1, &sceneFbo_);
+            glGenRenderbuffers(1, &sceneColor_);
+            glGenRenderbuffers(1, &sceneDepth_);
+        }
+        glBindRenderbuffer(GL_RENDERBUFFER, sceneColor_);
+        glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, width, height);
+        glBindRenderbuffer(GL_RENDERBUFFER, sceneDepth_);
+        glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, width, height);
+        glBindFramebuffer(GL_FRAMEBUFFER, sceneFbo_);
+        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER,
+                                  sceneColor_);
+        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER,
+                                  sceneDepth_);
+        sceneWidth_ = width;
+        sceneHeight_ = height;
+        if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) {
+            Log::error(Log::cat("renderer: cannot make a ", width, "x", height, " view"));
+            sceneWidth_ = sceneHeight_ = 0;
+            return false;
+        }
+    }
+    glBindFramebuffer(GL_FRAMEBUFFER, sceneFbo_);
+    return true;
+}
+
+// Scales the smaller picture up to fill the screen, smoothly.
+void GlBackend::showScene(const FramePlan& plan) {
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, sceneFbo_);
+    GLuint screen = offscreen_ ? screenFbo_ : 0;
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, screen);
+    glDisable(GL_SCISSOR_TEST);
+    glBlitFramebuffer(0, 0, plan.sceneWidth, plan.sceneHeight, 0, 0, plan.width, plan.height,
+                      GL_COLOR_BUFFER_BIT, GL_LINEAR);
+    glBindFramebuffer(GL_FRAMEBUFFER, screen);
+}
+
 void GlBackend::execute(const FramePlan& plan) {
     if (failed_ || !current()) return;
     if (!ready_) {
@@ -402,8 +459,14 @@ void GlBackend::execute(const FramePlan& plan) {
     glDisable(GL_BLEND);
     glDisable(GL_SCISSOR_TEST);
 
-    if (plan.shadow.enabled) shadowPass(plan);
+    // A kept map is shown again as long as it has the size asked for.
+    if (plan.shadow.enabled && (!plan.shadow.reuse || shadowSize_ != plan.shadow.size)) {
+        shadowPass(plan);
+    }
 
+    const bool scaled = scaledScene(plan);
+    const int sceneWidth = scaled ? plan.sceneWidth : plan.width;
+    const int sceneHeight = scaled ? plan.sceneHeight : plan.height;
     bool screenCleared = false;
     for (const ViewPlan& v : plan.views) {
         if (v.target) {
@@ -411,9 +474,9 @@ void GlBackend::execute(const FramePlan& plan) {
             if (!g) continue;
             glBindFramebuffer(GL_FRAMEBUFFER, g->fbo);
         } else {
-            if (!bindScreen(plan.width, plan.height)) return;
+            if (!bindScene(plan)) return;
             if (!screenCleared) {
-                glViewport(0, 0, plan.width, plan.height);
+                glViewport(0, 0, sceneWidth, sceneHeight);
                 glClearColor(plan.screenClear.r, plan.screenClear.g, plan.screenClear.b, 1);
                 glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
                 screenCleared = true;
@@ -423,6 +486,7 @@ void GlBackend::execute(const FramePlan& plan) {
         if (v.target && plan.readBackTargets) readBack(v);
     }
     if (!bindScreen(plan.width, plan.height)) return;
+    if (screenCleared && scaled) showScene(plan);
     if (!screenCleared) {
         glViewport(0, 0, plan.width, plan.height);
         glClearColor(plan.screenClear.r, plan.screenClear.g, plan.screenClear.b, 1);

@@ -100,6 +100,7 @@ Camera* RenderWorld::mainCamera() const {
 
 void RenderWorld::setBackend(std::unique_ptr<RenderBackend> backend) {
     backend_ = backend ? std::move(backend) : makeNullBackend();
+    shadowKept_ = false;  // a new backend has no map to show again
 }
 
 bool RenderWorld::readScreen(Image& out) {
@@ -108,6 +109,7 @@ bool RenderWorld::readScreen(Image& out) {
 
 void RenderWorld::onSceneCleared(World&) {
     particlesPaused = false;
+    shadowKept_ = false;
     MaterialLibrary::clear();
 }
 
@@ -115,6 +117,7 @@ void RenderWorld::drawFrame(int width, int height, const UiDrawList* ui) {
     plan_ = FramePlan{};
     stats_ = RenderStats{};
     if (width <= 0 || height <= 0) return;
+    const std::uint64_t frame = frameIndex_++;
 
     // A static flag switched by code after the renderer was enabled takes effect here.
     for (MeshRenderer* r : renderers_) {
@@ -131,6 +134,9 @@ void RenderWorld::drawFrame(int width, int height, const UiDrawList* ui) {
     const RenderSettings& env = settings_.empty() ? defaultSettings() : *settings_.front();
     plan_.width = width;
     plan_.height = height;
+    const float scale = std::clamp(quality.renderScale, 0.25f, 1.0f);
+    plan_.sceneWidth = std::max(1, static_cast<int>(std::lround(width * scale)));
+    plan_.sceneHeight = std::max(1, static_cast<int>(std::lround(height * scale)));
     plan_.screenClear = env.skyColor;
     plan_.ambient = rgb(env.ambientColor);
     plan_.fogColor = rgb(env.fogColor);
@@ -147,10 +153,16 @@ void RenderWorld::drawFrame(int width, int height, const UiDrawList* ui) {
         plan_.sunColor = Vec3(0);
     }
 
+    // Render textures redraw on the frames between the shadow map's, so the two refreshes do
+    // not fall on one frame; a texture that changed size has no picture and draws at once.
+    const int targetInterval = std::max(quality.targetInterval, 1);
+    const bool targetsDue = (frame + 1) % targetInterval == 0;
     std::vector<Camera*> targets, screens;
     for (Camera* c : cameras_) {
         if (c->targetTexture) {
-            if (c->targetTexture->width() > 0 && c->targetTexture->height() > 0) {
+            bool resized = c->targetTexture->setTargetScale(quality.targetScale);
+            if (c->targetTexture->width() > 0 && c->targetTexture->height() > 0 &&
+                (targetsDue || resized)) {
                 targets.push_back(c);
             }
         } else {
@@ -164,10 +176,25 @@ void RenderWorld::drawFrame(int width, int height, const UiDrawList* ui) {
     const Camera* anchor = mainCamera();
     if (!anchor && !screens.empty()) anchor = screens.front();
     if (!anchor && !targets.empty()) anchor = targets.front();
-    if (light && light->shadows && anchor) planShadows(light, anchor);
+    if (light && light->shadows && anchor) {
+        const int size = std::clamp(quality.shadowMapSize, 64, 8192);
+        const int interval = std::max(quality.shadowInterval, 1);
+        if (shadowKept_ && keptShadow_.size == size && frame % interval != 0) {
+            plan_.shadow = keptShadow_;
+            plan_.shadow.reuse = true;
+            plan_.shadow.strength = std::clamp(light->shadowStrength, 0.0f, 1.0f);
+        } else {
+            planShadows(light, anchor);
+            keptShadow_ = plan_.shadow;
+            keptShadow_.casters.clear();
+            shadowKept_ = true;
+        }
+    } else {
+        shadowKept_ = false;
+    }
 
     for (Camera* c : targets) planView(*c, c->targetTexture->width(), c->targetTexture->height());
-    for (Camera* c : screens) planView(*c, width, height);
+    for (Camera* c : screens) planView(*c, plan_.sceneWidth, plan_.sceneHeight);
     if (ui) appendUi(*ui, plan_);
 
     for (const ViewPlan& v : plan_.views) {
@@ -176,7 +203,7 @@ void RenderWorld::drawFrame(int width, int height, const UiDrawList* ui) {
         for (const DrawItem& d : v.items) stats_.triangles += d.mesh->triangleCount();
         stats_.triangles += v.particles.size() / 2;
     }
-    if (plan_.shadow.enabled) {
+    if (plan_.shadow.enabled && !plan_.shadow.reuse) {
         stats_.shadowCasters = static_cast<int>(plan_.shadow.casters.size());
         for (const DrawItem& d : plan_.shadow.casters) stats_.triangles += d.mesh->triangleCount();
     }
@@ -200,7 +227,7 @@ void RenderWorld::planShadows(const Light* light, const Camera* anchor) {
     Vec3 up = std::abs(toLight.y) > 0.99f ? Vec3(0, 0, 1) : Vec3(0, 1, 0);
     Mat4 view = glm::lookAt(center + toLight * back, center, up);
     Mat4 proj = glm::ortho(-radius, radius, -radius, radius, 0.1f, back + radius);
-    s.size = std::clamp(shadowMapSize, 64, 8192);
+    s.size = std::clamp(quality.shadowMapSize, 64, 8192);
     // Snap the map to whole texels so shadow edges do not crawl as the camera moves.
     Vec4 origin = proj * view * Vec4(0, 0, 0, 1);
     Vec2 texel = Vec2(origin) * (float(s.size) * 0.5f);

@@ -13,6 +13,7 @@
 #include "platform/render/FramePlan.h"
 #include "platform/render/MovingBatcher.h"
 #include "platform/render/RenderBackend.h"
+#include "platform/render/RenderQuality.h"
 #include "platform/render/StaticBatcher.h"
 
 namespace bd {
@@ -76,7 +77,8 @@ public:
     // Copy what render-texture cameras draw back into their textures' images (for checks and
     // screenshots; the UI draws the GPU copy either way).
     bool readBackRenderTargets = false;
-    int shadowMapSize = 1024;
+    // Render scale, shadow map size and refresh, render-texture size and refresh.
+    RenderQuality quality;
     // While set, particle effects hold their puffs where they are (the pause window stops the
     // world); loading a scene clears it.
     bool particlesPaused = false;
@@ -96,6 +98,9 @@ private:
     std::vector<RenderSettings*> settings_;
     StaticBatcher batcher_;
     MovingBatcher moving_;
+    std::uint64_t frameIndex_ = 0;  // frames planned, for the refresh intervals
+    ShadowPlan keptShadow_;         // the map last drawn, without its casters
+    bool shadowKept_ = false;
     FramePlan plan_;
     RenderStats stats_;
 };
