@@ -1,6 +1,6 @@
-// The sounds of a level's end in the real city with the real bus: once the results or the
-// failed window is open the bus is silent (no engine hum, no tyres, no murmur), and a failure
-// plays its own sound.
+// The sounds of a level in the real city with the real bus: once the results or the failed
+// window is open the bus is silent (no engine hum, no tyres, no murmur), and a failure plays
+// its own sound; a sound placed in the world is heard from the level's camera.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -94,6 +94,61 @@ INSTANTIATE_TEST_SUITE_P(Scenarios, LevelEnd,
                                                    false},
                                            EndCase{"OutOfFuel", "", true, "LevelFailed", true}),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// Two sirens in the first city, one 24 m behind the level's camera and one 5 m to its right:
+// the camera of the real scene is the listener, the one alongside is heard louder and on the
+// right, the one behind in the middle and quieter, and every other sound of the level (the
+// bus, the dashboard, the sound manager) is heard as its clip, unplaced.
+TEST(LevelSounds, ASirenIsHeardFromWhereItIsAndTheBusAsItWas) {
+    RunOptions o;
+    o.maxSeconds = 4;
+    o.onRunning = [](World& w) {
+        GameObject* camera = w.findWithTag("MainCamera");
+        if (!camera) return;
+        const auto siren = [&](const char* clip, const Vec3& at) {
+            GameObject* s = w.createObject(clip, camera);
+            s->setLocalPosition(at);
+            auto* a = s->addComponent<AudioSource>();
+            a->spatial = true;
+            a->minDistance = 3;
+            a->maxDistance = 60;
+            a->setClip(clip);
+            a->loop = true;
+            a->play();
+        };
+        siren("siren", {0, 0, -24});
+        siren("horn", {5, 0, 0});
+    };
+    o.everyFrame = [](World& w, Notes& n) {
+        if (++n["frames"] < 90) return;  // the camera has settled behind the bus
+        n["unplacedOthers"] = 1;
+        for (const PlayingVoice& v : w.service<AudioSystem>().mixer().playing()) {
+            const VoicePlacement& p = v.placement;
+            if (v.clip == "siren") {
+                n["behindLeft"] = p.left;
+                n["behindRight"] = p.right;
+                n["behindMuffle"] = p.muffle;
+            } else if (v.clip == "horn") {
+                n["asideLeft"] = p.left;
+                n["asideRight"] = p.right;
+            } else if (p.left != 1 || p.right != 1 || p.muffle != 0) {
+                n["unplacedOthers"] = 0;
+            }
+            n["voices"] = double(w.service<AudioSystem>().mixer().playing().size());
+        }
+    };
+    RunResult r = runLevel(o);
+    ASSERT_TRUE(r.error.empty()) << r.error;
+    ASSERT_TRUE(r.notes.count("behindLeft") && r.notes.count("asideRight"))
+        << "the sirens never sounded";
+    EXPECT_GT(r.notes["voices"], 2) << "the bus should sound too";
+    EXPECT_EQ(r.notes["unplacedOthers"], 1) << "the level's own sounds should not be placed";
+    EXPECT_GT(r.notes["asideRight"], 2 * r.notes["asideLeft"]);
+    EXPECT_NEAR(r.notes["behindLeft"], r.notes["behindRight"], 1e-3);
+    EXPECT_LT(r.notes["behindLeft"], r.notes["asideLeft"]);
+    EXPECT_GT(r.notes["behindLeft"], 0);
+    EXPECT_GT(r.notes["behindMuffle"], 0.9);
+}
 
 }  // namespace
 }  // namespace bd::scenario

@@ -4,6 +4,7 @@
 
 #include "platform/audio/AudioSystem.h"
 #include "platform/audio/ClipLibrary.h"
+#include "platform/audio/Spatializer.h"
 #include "platform/core/Log.h"
 
 namespace bd {
@@ -17,6 +18,14 @@ std::uint64_t AudioSource::ownerId() const {
     return (std::uint64_t(h.generation) << 32) | h.index;
 }
 
+VoicePlacement AudioSource::placement() const {
+    if (!spatial) return {};
+    Vec3 ear;
+    Quat facing;
+    if (!world().service<AudioSystem>().listener(ear, facing)) return {};
+    return Spatializer::place(ear, facing, gameObject().position(), minDistance, maxDistance);
+}
+
 void AudioSource::play() {
     if (!isActiveAndEnabled()) return;  // a disabled source stays silent
     Mixer* m = mixer();
@@ -26,7 +35,7 @@ void AudioSource::play() {
     sentVolume_ = std::clamp(volume, 0.0f, 1.0f);
     sentPitch_ = pitch;
     sentLoop_ = loop;
-    voice_ = m->play(clip, {sentVolume_, sentPitch_, sentLoop_}, ownerId(), false);
+    voice_ = m->play(clip, {sentVolume_, sentPitch_, sentLoop_}, ownerId(), false, placement());
     if (paused_) m->setOwnerPaused(ownerId(), true);
 }
 
@@ -37,7 +46,7 @@ void AudioSource::playOneShot(const std::shared_ptr<AudioClip>& shot, float volu
         return;
     }
     float v = std::clamp(volume, 0.0f, 1.0f) * std::max(0.0f, volumeScale);
-    mixer()->play(shot, {v, pitch, false}, ownerId(), true);
+    mixer()->play(shot, {v, pitch, false}, ownerId(), true, placement());
     if (paused_) mixer()->setOwnerPaused(ownerId(), true);
 }
 
@@ -80,6 +89,8 @@ void AudioSource::onDestroy() {
 }
 
 void AudioSource::lateUpdate() {
+    // A spatial source follows its object and the camera, one-shots included.
+    if (spatial && isPlaying()) mixer()->placeOwner(ownerId(), placement());
     if (!voice_) return;
     float v = std::clamp(volume, 0.0f, 1.0f);
     if (v == sentVolume_ && pitch == sentPitch_ && loop == sentLoop_) return;
@@ -106,6 +117,9 @@ void AudioSource::describe(Describe<AudioSource>& d) {
         .field("pitch", &AudioSource::pitch)
         .field("loop", &AudioSource::loop)
         .field("playOnAwake", &AudioSource::playOnAwake)
+        .field("spatial", &AudioSource::spatial)
+        .field("minDistance", &AudioSource::minDistance)
+        .field("maxDistance", &AudioSource::maxDistance)
         .op("play", &AudioSource::play)
         .op("stop", &AudioSource::stop)
         .op("pause", &AudioSource::pause)

@@ -2,15 +2,20 @@
 // A sound emitter on an object: its clip played (looping or not) at its volume and pitch,
 // and one-shots layered on top. Volume, pitch and loop changes apply to the playing clip from
 // the next frame. Everything it plays stops when it is disabled or destroyed.
+// A spatial source is heard from where its object is, relative to the listener (the main
+// camera): full up to `minDistance` metres, fading to silence at `maxDistance`, panned to the
+// ear that faces it, and a little quieter and duller from behind; it follows its object and
+// the camera every frame (a near distance below a centimetre counts as one, a far one below
+// the near one as the near one; with no camera in the scene it is heard unplaced). Other
+// sources (the bus's cabin, the HUD, the menus) sound the same wherever they are.
 #include <memory>
 #include <string>
 
 #include "platform/audio/AudioClip.h"
+#include "platform/audio/Mixer.h"
 #include "platform/core/Component.h"
 
 namespace bd {
-
-class Mixer;
 
 class AudioSource : public Component {
 public:
@@ -19,6 +24,9 @@ public:
     float pitch = 1;
     bool loop = false;
     bool playOnAwake = true;
+    bool spatial = false;
+    float minDistance = 1;
+    float maxDistance = 500;
 
     void play();
     void playOneShot(const std::shared_ptr<AudioClip>& shot, float volumeScale = 1);
@@ -41,6 +49,8 @@ private:
     void lateUpdate() override;
     Mixer* mixer() const;
     std::uint64_t ownerId() const;
+    // Where what it plays is heard from now: unplaced unless spatial and a listener exists.
+    VoicePlacement placement() const;
 
     std::uint64_t voice_ = 0;
     float sentVolume_ = 1, sentPitch_ = 1;

@@ -2,7 +2,7 @@
 
 namespace bd {
 
-AudioSystem::AudioSystem(World&) : mixer_(std::make_shared<Mixer>()) {}
+AudioSystem::AudioSystem(World& world) : mixer_(std::make_shared<Mixer>()), world_(world) {}
 
 AudioSystem::~AudioSystem() {
     device_.reset();
@@ -11,6 +11,23 @@ AudioSystem::~AudioSystem() {
 bool AudioSystem::openDevice() {
     if (!device_) device_ = AudioDevice::open(mixer_);
     return device_ != nullptr;
+}
+
+bool AudioSystem::listener(Vec3& position, Quat& rotation) {
+    GameObject* ear = listener_.get();
+    if (!ear || ear->tag != "MainCamera" || !ear->activeInHierarchy()) {
+        // Looked for again at most once a frame, however many sounds ask.
+        const std::uint64_t frame = world_.time().frameCount;
+        if (frame != listenerSearch_) {
+            listenerSearch_ = frame;
+            listener_ = world_.findWithTag("MainCamera");
+        }
+        ear = listener_.get();
+        if (!ear || !ear->activeInHierarchy()) return false;
+    }
+    position = ear->position();
+    rotation = ear->rotation();
+    return true;
 }
 
 void AudioSystem::endFrame(World& world) {

@@ -16,10 +16,11 @@ float Mixer::softLimit(float x) {
 }
 
 std::uint64_t Mixer::play(std::shared_ptr<const AudioClip> clip, const VoiceParams& params,
-                          std::uint64_t owner, bool oneShot) {
+                          std::uint64_t owner, bool oneShot, const VoicePlacement& placement) {
     if (!clip || clip->frames() == 0) return 0;
     std::lock_guard lock(mutex_);
-    Voice v{nextId_++, clip, params, owner, oneShot};
+    // A new voice is heard where it is from its first sample, with no glide from elsewhere.
+    Voice v{nextId_++, clip, params, owner, oneShot, 0, false, placement, placement};
     voices_.push_back(v);
     if (log_.size() >= kLogLimit) log_.erase(log_.begin(), log_.begin() + kLogLimit / 4);
     log_.push_back({clip->name(), double(framesMixed_) / lastRate_, oneShot, params.volume});
@@ -40,6 +41,12 @@ void Mixer::stop(std::uint64_t voice) {
 void Mixer::stopOwner(std::uint64_t owner) {
     std::lock_guard lock(mutex_);
     std::erase_if(voices_, [&](const Voice& v) { return v.owner == owner; });
+}
+
+void Mixer::placeOwner(std::uint64_t owner, const VoicePlacement& placement) {
+    std::lock_guard lock(mutex_);
+    for (Voice& v : voices_)
+        if (v.owner == owner) v.placement = placement;
 }
 
 void Mixer::setOwnerPaused(std::uint64_t owner, bool paused) {
@@ -66,25 +73,7 @@ void Mixer::mix(float* out, std::size_t frames, int outputRate) {
     lastRate_ = outputRate;
     std::fill(out, out + frames * 2, 0.0f);
     for (Voice& v : voices_) {
-        if (v.paused) continue;
-        const AudioClip& clip = *v.clip;
-        const double length = double(clip.frames());
-        const double step = std::max(0.0f, v.params.pitch) * clip.sampleRate() / double(outputRate);
-        const float gain = std::max(0.0f, v.params.volume);
-        for (std::size_t i = 0; i < frames; ++i) {
-            if (v.position >= length) {
-                if (!v.params.loop) break;
-                v.position = std::fmod(v.position, length);
-            }
-            std::size_t f0 = std::size_t(v.position);
-            std::size_t f1 = f0 + 1 < clip.frames() ? f0 + 1 : (v.params.loop ? 0 : f0);
-            float t = float(v.position - double(f0));
-            for (int ch = 0; ch < 2; ++ch) {
-                float s = clip.sample(f0, ch) + (clip.sample(f1, ch) - clip.sample(f0, ch)) * t;
-                out[i * 2 + ch] += s * gain;
-            }
-            v.position += step;
-        }
+        if (!v.paused) mixVoice(v, out, frames, outputRate);
     }
     // A voice at pitch 0 holds still and keeps playing; the others end with their clip.
     std::erase_if(voices_, [](const Voice& v) {
@@ -108,6 +97,46 @@ void Mixer::mix(float* out, std::size_t frames, int outputRate) {
     framesMixed_ += frames;
 }
 
+void Mixer::mixVoice(Voice& v, float* out, std::size_t frames, int outputRate) {
+    const AudioClip& clip = *v.clip;
+    const double length = double(clip.frames());
+    const double step = std::max(0.0f, v.params.pitch) * clip.sampleRate() / double(outputRate);
+    const float gain = std::max(0.0f, v.params.volume);
+    // The ear gains glide over this block from where the voice was last heard to its place now.
+    const VoicePlacement from = v.heard, to = v.placement;
+    // The dulling low-pass has one pole; its cutoff falls from open to muffled on a log scale.
+    // An undulled voice skips it, so a sound that is not in the world is its clip exactly.
+    const float muffle = std::clamp(to.muffle, 0.0f, 1.0f);
+    const float cutoff = kOpenCutoffHz * std::pow(kMuffledCutoffHz / kOpenCutoffHz, muffle);
+    const float alpha =
+        muffle > 0 ? 1 - std::exp(-2 * 3.14159265f * cutoff / float(outputRate)) : 1.0f;
+    for (std::size_t i = 0; i < frames; ++i) {
+        if (v.position >= length) {
+            if (!v.params.loop) break;
+            v.position = std::fmod(v.position, length);
+        }
+        std::size_t f0 = std::size_t(v.position);
+        std::size_t f1 = f0 + 1 < clip.frames() ? f0 + 1 : (v.params.loop ? 0 : f0);
+        float t = float(v.position - double(f0));
+        float left = clip.sample(f0, 0) + (clip.sample(f1, 0) - clip.sample(f0, 0)) * t;
+        float right = clip.sample(f0, 1) + (clip.sample(f1, 1) - clip.sample(f0, 1)) * t;
+        if (alpha < 1) {
+            v.lowLeft += alpha * (left - v.lowLeft);
+            v.lowRight += alpha * (right - v.lowRight);
+            left = v.lowLeft;
+            right = v.lowRight;
+        } else {
+            v.lowLeft = left;  // the filter picks up from here when the voice goes behind
+            v.lowRight = right;
+        }
+        const float along = float(i + 1) / float(frames);
+        out[i * 2] += left * gain * (from.left + (to.left - from.left) * along);
+        out[i * 2 + 1] += right * gain * (from.right + (to.right - from.right) * along);
+        v.position += step;
+    }
+    v.heard = to;
+}
+
 void Mixer::advance(double seconds) {
     // Nobody listens: the voices move on as mixing would move them, without making samples.
     if (!(seconds > 0)) return;
@@ -115,6 +144,7 @@ void Mixer::advance(double seconds) {
     const std::size_t frames = std::size_t(seconds * kSampleRate + 0.5);
     lastRate_ = kSampleRate;
     for (Voice& v : voices_) {
+        v.heard = v.placement;
         if (v.paused) continue;
         const double length = double(v.clip->frames());
         const double step =
@@ -150,7 +180,7 @@ std::vector<PlayingVoice> Mixer::playing() const {
     std::vector<PlayingVoice> out;
     for (const Voice& v : voices_)
         out.push_back({v.id, v.clip->name(), v.owner, v.oneShot, v.params.loop, v.params.volume,
-                       v.params.pitch, v.paused});
+                       v.params.pitch, v.paused, v.placement});
     return out;
 }
 
