@@ -1,5 +1,7 @@
 #include "objectives/ObjectiveTypes.h"
 
+#include "objectives/AICarManager.h"
+#include "objectives/AICarSoundFx.h"
 #include "objectives/BusStop.h"
 #include "objectives/GasStation.h"
 #include "objectives/ParkChecker.h"
@@ -25,6 +27,8 @@ void registerObjectiveTypes() {
     Registry::add<QuestMarker>("QuestMarker");
     Registry::add<GasStation>("GasStation");
     Registry::add<TriggerRelay>("TriggerRelay");
+    Registry::add<AICarManager>("AICarManager");
+    Registry::add<AICarSoundFx>("AICarSoundFx");
 }
 
 void checkObjectiveScene(const World& world, const std::string& file, SceneProblems& problems) {

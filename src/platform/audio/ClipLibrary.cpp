@@ -250,6 +250,57 @@ ClipLibrary::ClipLibrary() {
             return (std::sin(kTwoPi * 2500.0f * t) + 0.5f * noise.next()) * env(t, 0.0005f, 0.006f);
         },
         0.6f));
+    // The traffic's sirens, each told apart at once: the police car's fast yelp between long
+    // wails, the ambulance's two-tone hi-lo, and the fire engine's slow growling wail.
+    made.push_back(synth(
+        "siren_police", 4.0f,
+        [](float t, float) {
+            // Wail (650 Hz up to 1450 Hz and down again over 2 s), then yelp (the same sweep
+            // four times a second); the phase is integrated so each sweep is clean.
+            const float mid = 1050.0f, swing = 400.0f, pi = kTwoPi / 2;
+            float phase;
+            if (t < 2.0f) {
+                phase = mid * t - swing * std::sin(pi * t) / pi;
+            } else {
+                const float u = t - 2.0f;
+                phase = mid * 2.0f + mid * u - swing * std::sin(4 * kTwoPi * u) / (4 * kTwoPi);
+            }
+            return 0.8f * std::sin(kTwoPi * phase) + 0.2f * square(phase);
+        },
+        0.7f));
+    made.push_back(synth(
+        "siren_ambulance", 4.0f,
+        [](float t, float) {
+            // Hi-lo: 960 Hz and 770 Hz, half a second each, with a few harmonics of a horn.
+            const bool high = std::fmod(t, 1.0f) < 0.5f;
+            const float f = high ? 960.0f : 770.0f;
+            const float p = f * t;
+            return 0.7f * std::sin(kTwoPi * p) + 0.2f * std::sin(kTwoPi * 2 * p) + 0.1f * square(p);
+        },
+        0.65f));
+    made.push_back(synth(
+        "siren_fire", 4.5f,
+        [](float t, float len) {
+            // A mechanical wail: it winds up over 2.25 s and runs down again, with a growl of
+            // harmonics under it.
+            const float w = std::sin(3.14159265f * t / len);  // 0 -> 1 -> 0
+            const float f0 = 350.0f, f1 = 1000.0f;
+            // Integrated frequency of f0 + (f1 - f0) * w.
+            const float phase =
+                f0 * t + (f1 - f0) * len / 3.14159265f * (1 - std::cos(3.14159265f * t / len));
+            return (0.6f * std::sin(kTwoPi * phase) + 0.4f * saw(phase + 0.5f)) * (0.4f + 0.6f * w);
+        },
+        0.7f));
+    made.push_back(synth("car_horn", 0.7f, [](float t, float) {
+        // Two short honks of a car's two-tone horn.
+        const bool on = t < 0.22f || (t > 0.32f && t < 0.65f);
+        return on ? (saw(t * 420.0f) + saw(t * 525.0f)) * 0.5f : 0.0f;
+    }));
+    made.push_back(synth("truck_horn", 0.9f, [](float t, float len) {
+        // One long, low blast of a lorry's horn.
+        const float e = std::min(1.0f, t / 0.03f) * std::min(1.0f, (len - t) / 0.08f);
+        return e * (saw(t * 233.0f) + saw(t * 294.0f) + 0.5f * saw(t * 349.0f)) * 0.4f;
+    }));
     for (auto& c : made) clips_[c->name()] = withFades(c);
 }
 

@@ -240,6 +240,48 @@ TEST(ClipLibraryTest, EveryNamedSoundExistsAndIsAudible) {
     EXPECT_FALSE(ClipLibrary::shared().find("no-such-sound"));
 }
 
+// The pitch of a clip around time t, from the zero crossings of a 50 ms window.
+float pitchAround(const AudioClip& c, float t) {
+    const std::size_t from = std::size_t((t - 0.025f) * float(c.sampleRate()));
+    const std::size_t to = std::size_t((t + 0.025f) * float(c.sampleRate()));
+    int crossings = 0;
+    for (std::size_t i = from + 1; i < to && i < c.frames(); ++i)
+        crossings += (c.sample(i - 1, 0) < 0) != (c.sample(i, 0) < 0);
+    return float(crossings) / 2.0f / 0.05f;
+}
+
+TEST(ClipLibraryTest, TheTrafficSirensAndHornsAreAudibleAndToldApartByTheirPitch) {
+    ClipLibrary& lib = ClipLibrary::shared();
+    for (const char* name :
+         {"siren_police", "siren_ambulance", "siren_fire", "car_horn", "truck_horn"}) {
+        SCOPED_TRACE(name);
+        auto c = lib.find(name);
+        ASSERT_TRUE(c);
+        EXPECT_GT(c->length(), 0.5f);
+        EXPECT_LT(c->length(), 5.0f);
+        float peak = 0;
+        for (float s : c->samples()) peak = std::max(peak, std::fabs(s));
+        EXPECT_GT(peak, 0.3f);
+        EXPECT_LE(peak, 1.0f);
+    }
+    // The ambulance's two tones, half a second each.
+    const AudioClip& ambulance = *lib.find("siren_ambulance");
+    EXPECT_NEAR(pitchAround(ambulance, 0.25f), 960, 40);
+    EXPECT_NEAR(pitchAround(ambulance, 0.75f), 770, 40);
+    EXPECT_NEAR(pitchAround(ambulance, 1.25f), 960, 40);
+    // The police wail sweeps low to high and back within two seconds, then yelps fast.
+    const AudioClip& police = *lib.find("siren_police");
+    EXPECT_LT(pitchAround(police, 0.05f), 800);
+    EXPECT_GT(pitchAround(police, 1.0f), 1300);
+    EXPECT_LT(pitchAround(police, 1.95f), 800);
+    // The fire engine winds up from low to high over its first half.
+    const AudioClip& fire = *lib.find("siren_fire");
+    EXPECT_LT(pitchAround(fire, 0.1f), 500);
+    EXPECT_GT(pitchAround(fire, fire.length() / 2), 900);
+    // The lorry's horn is lower than the car's.
+    EXPECT_LT(pitchAround(*lib.find("truck_horn"), 0.4f), pitchAround(*lib.find("car_horn"), 0.1f));
+}
+
 TEST(AudioDeviceTest, WithoutASoundCardTheSilentMixerCarriesOn) {
     // Tests run with the dummy driver, which opens; either way the system must keep working.
     World world;

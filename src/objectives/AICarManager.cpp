@@ -1,0 +1,65 @@
+#include "objectives/AICarManager.h"
+
+#include "level/GameManager.h"
+#include "platform/audio/AudioSource.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Random.h"
+#include "platform/core/Time.h"
+#include "vehicle/WheelDrive.h"
+
+namespace bd {
+
+void AICarManager::start() {
+    emissionAnimationCounter = 0;
+    emissionAnimationInterval = isEmergencyVehicle() ? kEmergencyInterval : kOtherInterval;
+    emissionAnimationActive = false;
+    soundPlayed = false;
+    nextUpdateTime = Time::time() + kQuietStart;
+}
+
+// The vehicle's own sound output, when it is there and switched on.
+AudioSource* AICarManager::output() const {
+    AudioSource* src = getComponent<AudioSource>();
+    return src && src->isActiveAndEnabled() ? src : nullptr;
+}
+
+void AICarManager::update() {
+    AudioSource* src = output();
+    if (!src || soundPlayed || Time::time() < nextUpdateTime || !isEmergencyVehicle()) return;
+    nextUpdateTime = Time::time() + kCheckInterval;
+
+    const int r = Random::global().range(0, kDraws);
+    WheelDrive* bus = GameManager::ins ? GameManager::ins->bus.get() : nullptr;
+    if (!bus) return;
+    const float dist = distance(position(), bus->gameObject().position());
+    if (dist >= kSirenDistance || r < kSoundFrom) return;
+
+    if (ambientSound) src->playOneShot(ambientSound);
+    soundPlayed = true;
+    invoke("resetSoundPlayed", kSilence);
+    if (showEmissionAnimation) {
+        emissionAnimationActive = true;
+        const float clipLength = ambientSound ? ambientSound->length() : 0;
+        invoke("stopEmissionAnimation", clipLength + kFlashAfterSiren);
+    }
+}
+
+void AICarManager::resetSoundPlayed() {
+    soundPlayed = false;
+}
+
+void AICarManager::stopEmissionAnimation() {
+    emissionAnimationActive = false;
+}
+
+void AICarManager::describe(Describe<AICarManager>& d) {
+    d.field("isPolice", &AICarManager::isPolice)
+        .field("isAmbulance", &AICarManager::isAmbulance)
+        .field("isFireTruck", &AICarManager::isFireTruck)
+        .field("showEmissionAnimation", &AICarManager::showEmissionAnimation)
+        .field("ambientSound", &AICarManager::ambientSound)
+        .op("resetSoundPlayed", &AICarManager::resetSoundPlayed)
+        .op("stopEmissionAnimation", &AICarManager::stopEmissionAnimation);
+}
+
+}  // namespace bd
