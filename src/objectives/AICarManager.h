@@ -7,13 +7,13 @@
 #include <memory>
 
 #include "platform/audio/AudioClip.h"
-#include "platform/core/Component.h"
+#include "platform/traffic/TrafficLightMarks.h"
 
 namespace bd {
 
 class AudioSource;
 
-class AICarManager : public Component {
+class AICarManager : public TrafficLightMarks {
 public:
     bool isPolice = false;
     bool isAmbulance = false;
@@ -40,6 +40,12 @@ public:
     bool isEmergencyVehicle() const { return isPolice || isAmbulance || isFireTruck; }
     void resetSoundPlayed();
     void stopEmissionAnimation();
+
+    // The marks as the traffic reads and advances them.
+    bool flashMark() const override { return emissionAnimationActive; }
+    float flashCounter() const override { return emissionAnimationCounter; }
+    void setFlashCounter(float seconds) override { emissionAnimationCounter = seconds; }
+    float flashInterval() const override { return emissionAnimationInterval; }
 
     static void describe(Describe<AICarManager>& d);
 

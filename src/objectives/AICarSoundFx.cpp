@@ -5,6 +5,7 @@
 #include "platform/core/GameObject.h"
 #include "platform/core/Random.h"
 #include "platform/core/Time.h"
+#include "platform/render/MeshRenderer.h"
 #include "vehicle/WheelDrive.h"
 
 namespace bd {
@@ -12,6 +13,29 @@ namespace bd {
 void AICarSoundFx::start() {
     emissionAnimation = false;
     nextUpdateTime = Time::time();
+    useOwnLamps();
+}
+
+// A car of the traffic lights its own copies of its template's lamp materials; the blink
+// follows the copy of `brakeMaterial` (the material of the same name on this car's lamps), so
+// only this car blinks.
+void AICarSoundFx::useOwnLamps() {
+    if (!brakeMaterial || brakeMaterial->name.empty()) return;
+    for (MeshRenderer* r : gameObject().getComponentsInChildren<MeshRenderer>(true)) {
+        auto own = [this](const std::shared_ptr<Material>& m) {
+            return m && m != brakeMaterial && m->name == brakeMaterial->name;
+        };
+        if (own(r->material)) {
+            brakeMaterial = r->material;
+            return;
+        }
+        for (const ModelPart& p : r->parts) {
+            if (own(p.material)) {
+                brakeMaterial = p.material;
+                return;
+            }
+        }
+    }
 }
 
 // The car's own sound output, when it is there and switched on.

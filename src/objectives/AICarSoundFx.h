@@ -40,6 +40,7 @@ protected:
 
 private:
     AudioSource* output() const;
+    void useOwnLamps();
 };
 
 }  // namespace bd
