@@ -5,6 +5,7 @@
 
 #include <string>
 
+#include "game/GameTypes.h"
 #include "platform/core/World.h"
 #include "platform/physics/PhysicsTypes.h"
 #include "platform/physics/PhysicsWorld.h"
@@ -20,6 +21,7 @@ inline void registerTrafficTestTypes() {
         registerPhysicsTypes();
         registerRenderTypes();
         registerTrafficTypes();
+        registerGameTypes();  // the car templates carry the game's sound and siren components
         return true;
     }();
     (void)done;
