@@ -9,4 +9,15 @@ int FramePlan::drawCalls() const {
     return static_cast<int>(n);
 }
 
+int FramePlan::instances() const {
+    std::size_t n = 0;
+    if (shadow.enabled) {
+        for (const DrawItem& d : shadow.casters) n += d.instances.size();
+    }
+    for (const ViewPlan& v : views) {
+        for (const DrawItem& d : v.items) n += d.instances.size();
+    }
+    return static_cast<int>(n);
+}
+
 }  // namespace bd

@@ -13,8 +13,21 @@
 
 namespace bd {
 
+// One copy of a shared mesh in an instanced draw: its placement and its colour and emission,
+// stored as a merged mesh stores them in its vertices, so both draw the same pixels.
+struct Instance {
+    Mat4 model{1};
+    glm::mat3 normalMatrix{1};  // the inverse transpose of the model's turn and scale
+    std::uint8_t color[4] = {255, 255, 255, 255};
+    std::uint8_t emission[4] = {0, 0, 0, 0};
+};
+
 struct DrawItem {
     std::shared_ptr<const Mesh> mesh;
+    // When not empty, the mesh is drawn once for each of these in one call, and `model`,
+    // `baseColor` and `emission` are not used. All of one item's instances turn the same way
+    // (none mirrored, or all).
+    std::vector<Instance> instances;
     Mat4 model{1};
     Color baseColor{1, 1, 1, 1};
     Vec3 emission{0, 0, 0};
@@ -89,8 +102,11 @@ struct FramePlan {
     std::vector<UiBatch> uiBatches;
     bool readBackTargets = false;  // copy render-texture pixels into their images
 
-    // What a backend issues for this plan, one count per glDraw call.
+    // What a backend issues for this plan, one count per glDraw call (an instanced draw
+    // counts once).
     int drawCalls() const;
+    // The meshes drawn by instanced draws, counted once per instance.
+    int instances() const;
 };
 
 }  // namespace bd

@@ -61,6 +61,35 @@ void vertexLayout() {
                           (void*)offsetof(Vertex, emission));
 }
 
+// Points attributes 5 to 13 of the bound vertex array at the instances in the bound buffer,
+// one step per instance: the model matrix (four columns), the normal matrix (three), the
+// colour and the emission.
+void instanceLayout() {
+    const GLsizei stride = sizeof(Instance);
+    for (int c = 0; c < 4; ++c) {
+        const GLuint at = 5 + c;
+        glEnableVertexAttribArray(at);
+        glVertexAttribPointer(at, 4, GL_FLOAT, GL_FALSE, stride,
+                              (void*)(offsetof(Instance, model) + c * sizeof(Vec4)));
+        glVertexAttribDivisor(at, 1);
+    }
+    for (int c = 0; c < 3; ++c) {
+        const GLuint at = 9 + c;
+        glEnableVertexAttribArray(at);
+        glVertexAttribPointer(at, 3, GL_FLOAT, GL_FALSE, stride,
+                              (void*)(offsetof(Instance, normalMatrix) + c * sizeof(Vec3)));
+        glVertexAttribDivisor(at, 1);
+    }
+    glEnableVertexAttribArray(12);
+    glVertexAttribPointer(12, 4, GL_UNSIGNED_BYTE, GL_TRUE, stride,
+                          (void*)offsetof(Instance, color));
+    glVertexAttribDivisor(12, 1);
+    glEnableVertexAttribArray(13);
+    glVertexAttribPointer(13, 4, GL_UNSIGNED_BYTE, GL_TRUE, stride,
+                          (void*)offsetof(Instance, emission));
+    glVertexAttribDivisor(13, 1);
+}
+
 class GlBackend : public RenderBackend {
 public:
     GlBackend(std::shared_ptr<GlContextState> ctx, bool offscreen)
@@ -79,6 +108,7 @@ private:
     bool init();
     void release();
     GpuMesh* mesh(const std::shared_ptr<const Mesh>& m);
+    void drawInstanced(const DrawItem& d, const GpuMesh& g);
     GLuint texture(const std::shared_ptr<Texture>& t);
     GpuTexture* renderTarget(const std::shared_ptr<Texture>& t);
     bool bindScreen(int width, int height);
@@ -99,7 +129,10 @@ private:
     std::uint64_t frame_ = 0;
 
     GLuint lit_ = 0, depth_ = 0, particle_ = 0, ui_ = 0;
-    LitUniforms u_{};
+    GLuint litInstanced_ = 0, depthInstanced_ = 0;
+    LitUniforms u_{}, iu_{};  // the lit program's and the instanced one's
+    GLuint instanceVbo_ = 0;  // refilled for each instanced draw
+    GLint depthInstancedVp_ = -1;
     GLint depthMvp_ = -1, particleVp_ = -1, uiScreen_ = -1, uiTexture_ = -1;
     GLuint white_ = 0;
     GLuint shadowTex_ = 0, shadowFbo_ = 0;
@@ -134,21 +167,36 @@ bool GlBackend::init() {
     depth_ = compileProgram(kDepthProgram, false);
     particle_ = compileProgram(kParticleProgram, false);
     ui_ = compileProgram(kUiProgram, false);
-    if (!lit_ || !depth_ || !particle_ || !ui_) return false;
+    litInstanced_ = compileProgram(kLitInstancedProgram, false);
+    depthInstanced_ = compileProgram(kDepthInstancedProgram, false);
+    if (!lit_ || !depth_ || !particle_ || !ui_ || !litInstanced_ || !depthInstanced_) return false;
 
-    auto loc = [&](const char* n) { return glGetUniformLocation(lit_, n); };
-    u_ = {loc("uModel"),     loc("uNormalMatrix"),   loc("uViewProjection"), loc("uShadowMatrix"),
-          loc("uBaseColor"), loc("uEmission"),       loc("uTexture"),        loc("uShadowMap"),
-          loc("uShadowOn"),  loc("uShadowStrength"), loc("uShadowTexel"),    loc("uToSun"),
-          loc("uSunColor"),  loc("uAmbient"),        loc("uCameraPosition"), loc("uFogOn"),
-          loc("uFogRange"),  loc("uFogColor")};
+    auto uniforms = [](GLuint program) {
+        auto loc = [&](const char* n) { return glGetUniformLocation(program, n); };
+        return LitUniforms{loc("uModel"),          loc("uNormalMatrix"), loc("uViewProjection"),
+                           loc("uShadowMatrix"),   loc("uBaseColor"),    loc("uEmission"),
+                           loc("uTexture"),        loc("uShadowMap"),    loc("uShadowOn"),
+                           loc("uShadowStrength"), loc("uShadowTexel"),  loc("uToSun"),
+                           loc("uSunColor"),       loc("uAmbient"),      loc("uCameraPosition"),
+                           loc("uFogOn"),          loc("uFogRange"),     loc("uFogColor")};
+    };
+    u_ = uniforms(lit_);
+    iu_ = uniforms(litInstanced_);
     depthMvp_ = glGetUniformLocation(depth_, "uLightModelViewProjection");
+    depthInstancedVp_ = glGetUniformLocation(depthInstanced_, "uLightViewProjection");
     particleVp_ = glGetUniformLocation(particle_, "uViewProjection");
     uiScreen_ = glGetUniformLocation(ui_, "uScreen");
     uiTexture_ = glGetUniformLocation(ui_, "uTexture");
     glUseProgram(lit_);
     glUniform1i(u_.texture, 0);
     glUniform1i(u_.shadowMap, 1);
+    // An instance's own colours stand in for the item's.
+    glUseProgram(litInstanced_);
+    glUniform1i(iu_.texture, 0);
+    glUniform1i(iu_.shadowMap, 1);
+    glUniform4f(iu_.baseColor, 1, 1, 1, 1);
+    glUniform3f(iu_.emission, 0, 0, 0);
+    glGenBuffers(1, &instanceVbo_);
     glUseProgram(ui_);
     glUniform1i(uiTexture_, 0);
 
@@ -231,7 +279,8 @@ void GlBackend::release() {
         glDeleteRenderbuffers(1, &sceneColor_);
         glDeleteRenderbuffers(1, &sceneDepth_);
     }
-    for (GLuint p : {lit_, depth_, particle_, ui_}) {
+    glDeleteBuffers(1, &instanceVbo_);
+    for (GLuint p : {lit_, depth_, particle_, ui_, litInstanced_, depthInstanced_}) {
         if (p) glDeleteProgram(p);
     }
 }
@@ -260,6 +309,18 @@ GpuMesh* GlBackend::mesh(const std::shared_ptr<const Mesh>& m) {
     g.indexCount = static_cast<GLsizei>(m->indices.size());
     g.version = m->version();
     return &g;
+}
+
+// Uploads the item's instances and draws the mesh once for each, with whichever program is in
+// use (lit or shadow).
+void GlBackend::drawInstanced(const DrawItem& d, const GpuMesh& g) {
+    glBindVertexArray(g.vao);
+    glBindBuffer(GL_ARRAY_BUFFER, instanceVbo_);
+    glBufferData(GL_ARRAY_BUFFER, d.instances.size() * sizeof(Instance), d.instances.data(),
+                 GL_STREAM_DRAW);
+    instanceLayout();
+    glDrawElementsInstanced(GL_TRIANGLES, g.indexCount, GL_UNSIGNED_INT, nullptr,
+                            static_cast<GLsizei>(d.instances.size()));
 }
 
 GLuint GlBackend::texture(const std::shared_ptr<Texture>& t) {
@@ -531,10 +592,22 @@ void GlBackend::shadowPass(const FramePlan& plan) {
     glDisable(GL_CULL_FACE);
     glEnable(GL_POLYGON_OFFSET_FILL);
     glPolygonOffset(1.5f, 3.0f);
+    glUseProgram(depthInstanced_);
+    glUniformMatrix4fv(depthInstancedVp_, 1, GL_FALSE, glm::value_ptr(s.lightViewProjection));
     glUseProgram(depth_);
+    GLuint program = depth_;
     for (const DrawItem& d : s.casters) {
         GpuMesh* g = mesh(d.mesh);
         if (!g) continue;
+        const GLuint want = d.instances.empty() ? depth_ : depthInstanced_;
+        if (want != program) {
+            glUseProgram(want);
+            program = want;
+        }
+        if (!d.instances.empty()) {
+            drawInstanced(d, *g);
+            continue;
+        }
         Mat4 mvp = s.lightViewProjection * d.model;
         glUniformMatrix4fv(depthMvp_, 1, GL_FALSE, glm::value_ptr(mvp));
         glBindVertexArray(g->vao);
@@ -566,29 +639,42 @@ void GlBackend::drawView(const FramePlan& plan, const ViewPlan& v) {
     const GLenum front = flip ? GL_CCW : GL_CW;
     const GLenum back = flip ? GL_CW : GL_CCW;
 
-    glUseProgram(lit_);
-    glUniformMatrix4fv(u_.viewProjection, 1, GL_FALSE, glm::value_ptr(vp));
     const Mat4 bias(0.5f, 0, 0, 0, 0, 0.5f, 0, 0, 0, 0, 0.5f, 0, 0.5f, 0.5f, 0.5f, 1);
     const Mat4 shadowMatrix = bias * plan.shadow.lightViewProjection;
-    glUniformMatrix4fv(u_.shadowMatrix, 1, GL_FALSE, glm::value_ptr(shadowMatrix));
-    glUniform1f(u_.shadowStrength, plan.shadow.strength);
-    glUniform1f(u_.shadowTexel, plan.shadow.size > 0 ? 1.0f / float(plan.shadow.size) : 0.0f);
-    glUniform3fv(u_.toSun, 1, glm::value_ptr(plan.toSun));
-    glUniform3fv(u_.sunColor, 1, glm::value_ptr(plan.sunColor));
-    glUniform3fv(u_.ambient, 1, glm::value_ptr(plan.ambient));
-    glUniform3fv(u_.cameraPosition, 1, glm::value_ptr(v.cameraPosition));
-    glUniform1f(u_.fogOn, v.fog ? 1.0f : 0.0f);
-    glUniform2f(u_.fogRange, plan.fogStart, plan.fogEnd);
-    glUniform3fv(u_.fogColor, 1, glm::value_ptr(plan.fogColor));
+    // The view's light, shadow and fog, the same for the plain and the instanced program.
+    for (GLuint program : {litInstanced_, lit_}) {
+        const LitUniforms& u = program == lit_ ? u_ : iu_;
+        glUseProgram(program);
+        glUniformMatrix4fv(u.viewProjection, 1, GL_FALSE, glm::value_ptr(vp));
+        glUniformMatrix4fv(u.shadowMatrix, 1, GL_FALSE, glm::value_ptr(shadowMatrix));
+        glUniform1f(u.shadowStrength, plan.shadow.strength);
+        glUniform1f(u.shadowTexel, plan.shadow.size > 0 ? 1.0f / float(plan.shadow.size) : 0.0f);
+        glUniform3fv(u.toSun, 1, glm::value_ptr(plan.toSun));
+        glUniform3fv(u.sunColor, 1, glm::value_ptr(plan.sunColor));
+        glUniform3fv(u.ambient, 1, glm::value_ptr(plan.ambient));
+        glUniform3fv(u.cameraPosition, 1, glm::value_ptr(v.cameraPosition));
+        glUniform1f(u.fogOn, v.fog ? 1.0f : 0.0f);
+        glUniform2f(u.fogRange, plan.fogStart, plan.fogEnd);
+        glUniform3fv(u.fogColor, 1, glm::value_ptr(plan.fogColor));
+        glUniform1f(u.shadowOn, -1);
+    }
     glActiveTexture(GL_TEXTURE1);
     glBindTexture(GL_TEXTURE_2D, shadowTex_);
 
     bool blending = false;
     GLuint boundTexture = ~0u;
-    float shadowOn = -1;
+    GLuint program = lit_;
+    float shadowOn[2] = {-1, -1};  // as last set in the plain and the instanced program
     for (const DrawItem& d : v.items) {
         GpuMesh* g = mesh(d.mesh);
         if (!g) continue;
+        const bool instanced = !d.instances.empty();
+        const GLuint want = instanced ? litInstanced_ : lit_;
+        if (want != program) {
+            glUseProgram(want);
+            program = want;
+        }
+        const LitUniforms& u = instanced ? iu_ : u_;
         if (d.transparent != blending) {
             blending = d.transparent;
             if (blending) {
@@ -608,9 +694,15 @@ void GlBackend::drawView(const FramePlan& plan, const ViewPlan& v) {
             boundTexture = tex;
         }
         float wantShadow = plan.shadow.enabled && d.receiveShadows ? 1.0f : 0.0f;
-        if (wantShadow != shadowOn) {
-            glUniform1f(u_.shadowOn, wantShadow);
-            shadowOn = wantShadow;
+        if (wantShadow != shadowOn[instanced]) {
+            glUniform1f(u.shadowOn, wantShadow);
+            shadowOn[instanced] = wantShadow;
+        }
+        if (instanced) {
+            const bool mirrored = glm::determinant(glm::mat3(d.instances.front().model)) < 0;
+            glFrontFace(mirrored ? back : front);
+            drawInstanced(d, *g);
+            continue;
         }
         glm::mat3 m3(d.model);
         glm::mat3 normalMatrix = glm::transpose(glm::inverse(m3));

@@ -38,6 +38,38 @@ void main() {
 }
 )";
 
+// The same, for instanced draws: each copy brings its placement and colours as attributes,
+// which take the place of the per-vertex colour and emission that a merged mesh carries.
+const char* kLitInstancedVertex = R"(
+layout(location = 0) in vec3 aPosition;
+layout(location = 1) in vec3 aNormal;
+layout(location = 2) in vec2 aUv;
+layout(location = 3) in vec4 aColor;
+layout(location = 4) in vec4 aEmission;
+layout(location = 5) in mat4 iModel;
+layout(location = 9) in mat3 iNormalMatrix;
+layout(location = 12) in vec4 iColor;
+layout(location = 13) in vec4 iEmission;
+uniform mat4 uViewProjection;
+uniform mat4 uShadowMatrix;
+out vec3 vWorld;
+out vec3 vNormal;
+out vec2 vUv;
+out vec4 vColor;
+out vec3 vEmission;
+out vec4 vShadow;
+void main() {
+    vec4 world = iModel * vec4(aPosition, 1.0);
+    vWorld = world.xyz;
+    vNormal = iNormalMatrix * aNormal;
+    vUv = aUv;
+    vColor = aColor * iColor;
+    vEmission = aEmission.rgb + iEmission.rgb;
+    vShadow = uShadowMatrix * world;
+    gl_Position = uViewProjection * world;
+}
+)";
+
 const char* kLitFragment = R"(
 precision highp float;
 precision highp sampler2DShadow;
@@ -96,6 +128,15 @@ layout(location = 0) in vec3 aPosition;
 uniform mat4 uLightModelViewProjection;
 void main() {
     gl_Position = uLightModelViewProjection * vec4(aPosition, 1.0);
+}
+)";
+
+const char* kDepthInstancedVertex = R"(
+layout(location = 0) in vec3 aPosition;
+layout(location = 5) in mat4 iModel;
+uniform mat4 uLightViewProjection;
+void main() {
+    gl_Position = uLightViewProjection * iModel * vec4(aPosition, 1.0);
 }
 )";
 
@@ -182,7 +223,10 @@ unsigned compileStage(GLenum stage, const std::string& source, const char* name)
 }  // namespace
 
 const GlProgramSource kLitProgram{"lit", kLitVertex, kLitFragment};
+const GlProgramSource kLitInstancedProgram{"instanced lit", kLitInstancedVertex, kLitFragment};
 const GlProgramSource kDepthProgram{"shadow", kDepthVertex, kDepthFragment};
+const GlProgramSource kDepthInstancedProgram{"instanced shadow", kDepthInstancedVertex,
+                                             kDepthFragment};
 const GlProgramSource kParticleProgram{"particle", kParticleVertex, kParticleFragment};
 const GlProgramSource kUiProgram{"ui", kUiVertex, kUiFragment};
 

@@ -13,7 +13,9 @@ struct GlProgramSource {
 };
 
 extern const GlProgramSource kLitProgram;
+extern const GlProgramSource kLitInstancedProgram;  // attributes 5-13 per instance
 extern const GlProgramSource kDepthProgram;
+extern const GlProgramSource kDepthInstancedProgram;
 extern const GlProgramSource kParticleProgram;
 extern const GlProgramSource kUiProgram;
 

@@ -1,12 +1,15 @@
 #pragma once
 // Draws the moving models (the bus, people, cars, barriers): everything that is not merged
 // into the static scenery. Once per frame it collects their pieces and sorts them into what
-// every view then shares:
-// - small opaque pieces are merged into one mesh per area of the world, layer, texture and
-//   shadow settings, so a crowd costs a few draws; an area whose pieces did not move or
-//   change keeps its mesh as it is (nothing merged again, nothing uploaded again), and a view
-//   still skips the areas outside it;
-// - everything else (large or transparent pieces) is drawn on its own.
+// every view (shadow, main, mirror, map) then shares:
+// - a mesh that many opaque pieces share (the same primitive and size: people's limbs, the
+//   wheels and bodies of many cars of one model) is drawn with instanced draws, one per view,
+//   with each copy's placement and colours; moving copies then cost no merging on the CPU and
+//   no new vertices for the GPU, and a view still leaves out the copies outside it;
+// - other small opaque pieces are merged into one mesh per area of the world, layer, texture
+//   and shadow settings; an area whose pieces did not move or change keeps its mesh as it is
+//   (nothing merged again, nothing uploaded again), and a view skips the areas outside it;
+// - everything else (large one-off or transparent pieces) is drawn on its own.
 #include <cstdint>
 #include <map>
 #include <memory>
@@ -14,11 +17,13 @@
 #include <vector>
 
 #include "platform/core/Bounds.h"
+#include "platform/render/FramePlan.h"
 #include "platform/render/Material.h"
 #include "platform/render/Mesh.h"
 
 namespace bd {
 
+class Frustum;
 class MeshRenderer;
 
 struct MovingBatch {
@@ -41,17 +46,39 @@ struct MovingPiece {
     bool receiveShadows = true;
 };
 
+// The copies of one shared mesh, with one texture and shadow setting, all turned the same way.
+struct InstanceGroup {
+    struct Copy {
+        Instance instance;
+        Bounds bounds;
+        int layer = 0;
+        bool castShadows = true;
+    };
+    std::shared_ptr<const Mesh> mesh;
+    std::shared_ptr<Texture> texture;
+    bool receiveShadows = true;
+    std::vector<Copy> copies;
+};
+
 class MovingBatcher {
 public:
     static constexpr float kAreaSize = 32;
     // Opaque pieces up to this many vertices (a wheel, a limb, a bench) are merged.
     std::size_t mergeVertexLimit = 600;
+    // A mesh shared by at least this many opaque pieces is drawn instanced; fewer are merged
+    // (a few small copies cost less merged than a draw of their own in every view).
+    std::size_t instanceMinimum = 8;
 
     // Collects this frame's pieces of every renderer that is not part of the static batches.
     void update(const std::vector<MeshRenderer*>& renderers);
 
     const std::vector<MovingBatch>& batches() const { return batches_; }
     const std::vector<MovingPiece>& pieces() const { return pieces_; }
+    const std::vector<InstanceGroup>& instanceGroups() const { return groups_; }
+    // One instanced draw per group with the copies inside `volume` on the layers of `mask`
+    // (only the shadow casters when `casters`).
+    void instancedDraws(const Frustum& volume, int mask, bool casters,
+                        std::vector<DrawItem>& out) const;
     int rebuildCount() const { return rebuilds_; }  // merged meshes rebuilt so far
 
 private:
@@ -65,21 +92,30 @@ private:
         Color emissionColor;
         bool operator==(const Look&) const = default;
     };
-    struct Pending {
+    struct Collected {
         std::shared_ptr<const Mesh> mesh;
         Mat4 model;
         const Material* material;
+        int areaX, areaZ, layer;
+        bool castShadows, receiveShadows;
     };
     using Key = std::tuple<int, int, int, const Texture*, bool, bool>;  // area x, z, layer, ...
     struct Area {
         MovingBatch batch;
         std::vector<Look> looks;  // as merged last
-        std::vector<Pending> pending;
+        std::vector<const Collected*> pending;
     };
+    using GroupKey = std::tuple<const Mesh*, const Texture*, bool, bool>;  // ..., mirrored
 
+    void addToArea(const Collected& c);
+    void addToGroup(const Collected& c, std::map<GroupKey, std::size_t>& index);
+    void mergeAreas();
+
+    std::vector<Collected> collected_;
     std::map<Key, Area> areas_;
     std::vector<MovingBatch> batches_;
     std::vector<MovingPiece> pieces_;
+    std::vector<InstanceGroup> groups_;
     int rebuilds_ = 0;
 };
 

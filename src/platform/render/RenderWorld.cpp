@@ -39,6 +39,10 @@ bool inMask(int mask, int layer) {
     return layer >= 0 && layer < 32 && (static_cast<std::uint32_t>(mask) >> layer) & 1u;
 }
 
+std::size_t trianglesOf(const DrawItem& d) {
+    return d.mesh->triangleCount() * std::max<std::size_t>(d.instances.size(), 1);
+}
+
 const RenderSettings& defaultSettings() {
     // A component made outside any object, only ever read for its default values; it is
     // never freed, so it outlives every world.
@@ -200,17 +204,18 @@ void RenderWorld::drawFrame(int width, int height, const UiDrawList* ui) {
     for (const ViewPlan& v : plan_.views) {
         stats_.sceneDraws += static_cast<int>(v.items.size());
         stats_.particles += static_cast<int>(v.particles.size() / 4);
-        for (const DrawItem& d : v.items) stats_.triangles += d.mesh->triangleCount();
+        for (const DrawItem& d : v.items) stats_.triangles += trianglesOf(d);
         stats_.triangles += v.particles.size() / 2;
     }
     if (plan_.shadow.enabled && !plan_.shadow.reuse) {
         stats_.shadowCasters = static_cast<int>(plan_.shadow.casters.size());
-        for (const DrawItem& d : plan_.shadow.casters) stats_.triangles += d.mesh->triangleCount();
+        for (const DrawItem& d : plan_.shadow.casters) stats_.triangles += trianglesOf(d);
     }
     stats_.uiBatches = static_cast<int>(plan_.uiBatches.size());
     stats_.triangles += plan_.uiIndices.size() / 3;
     stats_.staticBatches = static_cast<int>(batcher_.batches().size());
     stats_.drawCalls = plan_.drawCalls();
+    stats_.instances = plan_.instances();
 
     backend_->execute(plan_);
 }
@@ -251,6 +256,7 @@ void RenderWorld::planShadows(const Light* light, const Camera* anchor) {
         d.mesh = b.mesh;
         s.casters.push_back(std::move(d));
     }
+    moving_.instancedDraws(volume, ~0, true, s.casters);
     for (const MovingPiece& p : moving_.pieces()) {
         if (!p.castShadows || p.material->transparent || !volume.intersects(p.bounds)) continue;
         DrawItem d;
@@ -309,6 +315,10 @@ void RenderWorld::planView(const Camera& cam, int targetWidth, int targetHeight)
         d.receiveShadows = b.receiveShadows;
         keyed.push_back({Material::kOpaqueQueue, sortDistance(b.bounds.center), std::move(d)});
     }
+    std::vector<DrawItem> instanced;
+    moving_.instancedDraws(frustum, cam.cullingMask, false, instanced);
+    // Drawn before the scenery: the copies are mostly close to the camera.
+    for (DrawItem& d : instanced) keyed.push_back({Material::kOpaqueQueue, 0.0f, std::move(d)});
     for (const MovingPiece& p : moving_.pieces()) {
         if (!inMask(cam.cullingMask, p.layer) || !frustum.intersects(p.bounds)) continue;
         const Material& m = *p.material;

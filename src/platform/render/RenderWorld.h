@@ -32,6 +32,7 @@ struct RenderStats {
     int uiBatches = 0;
     int particles = 0;
     int staticBatches = 0;  // merged static meshes that exist
+    int instances = 0;      // copies drawn by instanced draws, in every pass
     std::size_t triangles = 0;
 };
 

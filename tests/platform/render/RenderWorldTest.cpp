@@ -91,7 +91,11 @@ TEST_F(Planning, DisabledRenderersAndMaskedLayersAreNotDrawn) {
 TEST_F(Planning, SmallMovingModelsShareADrawPerFrame) {
     camera({10, 10, -40}, {10, 0, 0});
     std::vector<MeshRenderer*> cars;
-    for (int i = 0; i < 20; ++i) cars.push_back(box({i * 1.5f + 1, 0, 0}));
+    // Each of its own size, so no two share a mesh (those would be drawn instanced).
+    for (int i = 0; i < 20; ++i) {
+        cars.push_back(box({i * 1.5f + 1, 0, 0}));
+        cars.back()->size = Vec3(1 + i * 0.01f);
+    }
     const ViewPlan& v = draw();
     ASSERT_EQ(v.items.size(), 1u) << "one area, one merged draw";
     EXPECT_EQ(trianglesOf(v), 20u * 12u);
@@ -104,7 +108,7 @@ TEST_F(Planning, SmallMovingModelsShareADrawPerFrame) {
     EXPECT_EQ(lit, 24) << "the 24 corners of one box";
 
     cars[5]->gameObject().setPosition({1, 7, 0});
-    EXPECT_NEAR(draw().items[0].mesh->bounds().max().y, 7.5f, 1e-4f);
+    EXPECT_NEAR(draw().items[0].mesh->bounds().max().y, 7 + 0.5f * 1.05f, 1e-4f);
 
     render().movingBatcher().mergeVertexLimit = 0;
     EXPECT_EQ(draw().items.size(), 20u) << "nothing small enough: one draw each";
@@ -113,7 +117,7 @@ TEST_F(Planning, SmallMovingModelsShareADrawPerFrame) {
 TEST_F(Planning, MovingModelsThatStandStillAreNotMergedAgain) {
     camera({10, 10, -40}, {10, 0, 0});
     MeshRenderer* a = box({2, 0, 0});
-    box({4, 0, 0});
+    box({4, 0, 0})->size = Vec3(1.5f);
     const std::shared_ptr<const Mesh> first = draw().items.at(0).mesh;
     const std::uint32_t version = first->version();
     const int rebuilds = render().movingBatcher().rebuildCount();
@@ -136,8 +140,8 @@ TEST_F(Planning, EveryViewDrawsTheMovingModelsMergedOnceThisFrame) {
     Camera* main = camera({10, 10, -40}, {10, 0, 0});
     main->gameObject().tag = "MainCamera";
     camera({10, 40, 0}, {10, 0, 0.1f})->depth = 1;  // a second view from above
-    for (int i = 0; i < 10; ++i) box({i * 2.0f + 1, 0, 0});
-    box({500, 0, 500});  // far outside both views, in an area of its own
+    for (int i = 0; i < 10; ++i) box({i * 2.0f + 1, 0, 0})->size = Vec3(1 + i * 0.01f);
+    box({500, 0, 500})->size = Vec3(2);  // far outside both views, in an area of its own
     draw();
     const FramePlan& plan = render().lastPlan();
     ASSERT_EQ(plan.views.size(), 2u);
@@ -150,6 +154,47 @@ TEST_F(Planning, EveryViewDrawsTheMovingModelsMergedOnceThisFrame) {
         shadowShares |= d.mesh == plan.views[0].items[0].mesh;
     EXPECT_TRUE(shadowShares) << "the shadow pass draws the same merged mesh";
     EXPECT_EQ(render().movingBatcher().batches().size(), 2u);
+}
+
+TEST_F(Planning, ManyCopiesOfOneMeshAreDrawnInstancedInEveryView) {
+    world.createObject("Sun")->addComponent<Light>();
+    Camera* main = camera({0, 10, -40}, {0, 0, 0});
+    main->gameObject().tag = "MainCamera";
+    // 200 figures' worth of one limb in a row along x, 80 m long, half of it behind the
+    // camera's left edge; a few on a layer the camera does not draw; one lit red.
+    std::vector<MeshRenderer*> limbs;
+    for (int i = 0; i < 200; ++i) {
+        limbs.push_back(box({i * 0.4f - 60, 0, 0}, false, i < 5 ? 3 : 0));
+        limbs.back()->size = {0.1f, 0.6f, 0.1f};
+    }
+    limbs[150]->material->baseColor = {1, 0, 0, 1};
+    main->cullingMask = ~(1 << 3);
+    const ViewPlan& v = draw();
+    ASSERT_EQ(v.items.size(), 1u) << "one instanced draw for all the copies in view";
+    const DrawItem& d = v.items[0];
+    EXPECT_GT(d.instances.size(), 40u);
+    EXPECT_LT(d.instances.size(), 190u) << "the copies outside the view are left out";
+    EXPECT_EQ(d.mesh->triangleCount(), 12u) << "the shared mesh, not a merged one";
+    int red = 0;
+    for (const Instance& in : d.instances) {
+        EXPECT_GT(in.model[3][0], -58.5f) << "the masked layer's copies are not drawn";
+        red += in.color[0] == 255 && in.color[1] == 0;
+    }
+    EXPECT_EQ(red, 1) << "each copy keeps its own colour";
+
+    const FramePlan& plan = render().lastPlan();
+    ASSERT_TRUE(plan.shadow.enabled);
+    std::size_t shadowCopies = 0;
+    for (const DrawItem& c : plan.shadow.casters) shadowCopies += c.instances.size();
+    EXPECT_GT(shadowCopies, 0u) << "the shadow pass draws them instanced too";
+    EXPECT_EQ(render().stats().instances, static_cast<int>(d.instances.size() + shadowCopies));
+    EXPECT_EQ(render().stats().drawCalls, plan.drawCalls());
+
+    // Fewer copies than the minimum are merged instead.
+    render().movingBatcher().instanceMinimum = 1000;
+    const ViewPlan& merged = draw();
+    ASSERT_EQ(merged.items.size(), 2u) << "the two areas of 32 m the view sees";
+    for (const DrawItem& m : merged.items) EXPECT_TRUE(m.instances.empty());
 }
 
 TEST_F(Planning, StaticSceneryIsMergedIntoFewDraws) {
