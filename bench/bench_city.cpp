@@ -1,8 +1,9 @@
 // The first city as the game runs it: how fast a headless run goes with the bus driving, how
 // long the level scene takes to load, how much memory a headless and a drawing run peak at,
-// and what one frame costs offscreen at 1280x720.
+// and what one frame costs offscreen at 1280x720, also with 50 and 200 people walking round the
+// blocks (the frame drawn, and its plan alone as a headless run makes it).
 //
-//   build/bench/bench_city
+//   LP_NUM_THREADS=2 build/bench/bench_city --benchmark_filter=Frame
 //
 // Counters: "x_real_time" is game seconds per wall second on this one thread; "load_ms" the
 // scene load up to the level running; "peak_MB" the process's resident peak (VmHWM), each
@@ -12,6 +13,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -21,6 +23,8 @@
 #include "game/GameTypes.h"
 #include "level/GameManager.h"
 #include "level/LevelLaunch.h"
+#include "objectives/AIPeople.h"
+#include "objectives/Animator.h"
 #include "platform/audio/AudioSystem.h"
 #include "platform/core/Random.h"
 #include "platform/core/World.h"
@@ -29,6 +33,7 @@
 #include "platform/render/RenderWorld.h"
 #include "platform/scene/DataPaths.h"
 #include "platform/scene/SceneManager.h"
+#include "platform/scene/TemplateLibrary.h"
 #include "platform/store/SaveStore.h"
 #include "platform/ui/Screen.h"
 #include "platform/ui/UiSystem.h"
@@ -195,7 +200,69 @@ void BM_CityPeakMemoryDrawing(benchmark::State& state) {
 }
 BENCHMARK(BM_CityPeakMemoryDrawing)->Unit(benchmark::kMillisecond)->Iterations(1);
 
-// One frame drawn offscreen at 1280x720 with the bus on the street and the HUD up.
+// People walking round the pavements of the three city blocks and the car park's edge, each
+// at its own pace, from the real pedestrian template with its walking pose.
+class WalkingPeople {
+public:
+    WalkingPeople(World& world, int count) {
+        Template figure;
+        SceneProblems problems;
+        if (count > 0 && !TemplateLibrary::instance().find("people/Pedestrian", figure, problems)) {
+            return;
+        }
+        for (int i = 0; i < count; ++i) {
+            Walker w;
+            w.loop = i % 4;
+            w.along = std::fmod(i * 37.3f, perimeter(w.loop));
+            w.speed = 1.1f + 0.05f * static_cast<float>(i % 9);
+            w.figure = world.instantiate(figure, place(w.loop, w.along), Quat(1, 0, 0, 0));
+            if (!w.figure) continue;
+            // They only walk: no waving or phones, which would stop the walking pose.
+            if (auto* p = w.figure->getComponent<AIPeople>()) p->setEnabled(false);
+            if (auto* a = w.figure->getComponent<Animator>()) a->SetBool("isWalking", true);
+            walkers_.push_back(w);
+        }
+    }
+    bool ok(int count) const { return static_cast<int>(walkers_.size()) == count; }
+
+    void step(float dt) {
+        for (Walker& w : walkers_) {
+            w.along = std::fmod(w.along + w.speed * dt, perimeter(w.loop));
+            const Vec3 here = place(w.loop, w.along);
+            const Vec3 ahead = place(w.loop, w.along + 0.5f);
+            w.figure->setPosition(here);
+            w.figure->lookAt(ahead);
+        }
+    }
+
+private:
+    struct Walker {
+        GameObject* figure = nullptr;
+        int loop = 0;
+        float along = 0;
+        float speed = 1;
+    };
+    // Squares round the block centres, 9 m in from the streets (the car park's edge strip at
+    // 6.5 m).
+    static Vec3 centre(int loop) {
+        const float c[4][2] = {{-50, 50}, {-50, -50}, {50, -50}, {50, 50}};
+        return {c[loop][0], 0.15f, c[loop][1]};
+    }
+    static float half(int loop) { return loop == 3 ? 43.5f : 41.0f; }
+    static float perimeter(int loop) { return 8 * half(loop); }
+    static Vec3 place(int loop, float along) {
+        const float h = half(loop);
+        float t = std::fmod(along, perimeter(loop));
+        const int side = static_cast<int>(t / (2 * h));
+        const float d = t - side * 2 * h - h;
+        const Vec3 offsets[4] = {{d, 0, -h}, {h, 0, d}, {-d, 0, h}, {-h, 0, -d}};
+        return centre(loop) + offsets[side];
+    }
+    std::vector<Walker> walkers_;
+};
+
+// One frame drawn offscreen at 1280x720 with the bus on the street and the HUD up, and the
+// argument's number of people walking.
 void BM_CityFrameOffscreen(benchmark::State& state) {
     prepareProcess();
     OffscreenContext offscreen;
@@ -208,17 +275,82 @@ void BM_CityFrameOffscreen(benchmark::State& state) {
         state.SkipWithError("the city scene was refused");
         return;
     }
+    const int people = static_cast<int>(state.range(0));
+    WalkingPeople walkers(*world, people);
+    if (!walkers.ok(people)) {
+        state.SkipWithError("the pedestrian template could not be made");
+        return;
+    }
     DriverBot::enable("park");
-    for (int i = 0; i < 300; ++i) world->runFrame(kFrame);  // up the street at speed
     RenderWorld& render = world->service<RenderWorld>();
+    for (int i = 0; i < 300; ++i) {  // up the street at speed
+        walkers.step(kFrame);
+        world->runFrame(kFrame);
+    }
+    for (int i = 0; i < 3; ++i) {  // batches and GPU buffers are made here
+        render.drawFrame(1280, 720, &world->service<UiSystem>().buildDrawList());
+        render.finish();
+    }
+    double draws = 0;
+    int frames = 0;
     for (auto _ : state) {
+        walkers.step(kFrame);
         world->runFrame(kFrame);
         render.drawFrame(1280, 720, &world->service<UiSystem>().buildDrawList());
         Image image;
         render.readScreen(image);  // waits for the frame to be finished
+        draws += render.stats().drawCalls;
+        ++frames;
     }
+    state.counters["drawCalls"] = frames ? draws / frames : 0;
 }
-BENCHMARK(BM_CityFrameOffscreen)->Unit(benchmark::kMillisecond)->MinTime(3.0);
+BENCHMARK(BM_CityFrameOffscreen)
+    ->Arg(0)
+    ->Arg(50)
+    ->Arg(200)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->MinTime(3.0);
+
+// The same frame planned without drawing it, as a headless run does: the CPU's share of the
+// frame (gathering, merging, culling and sorting), the game's own update not counted.
+void BM_CityFramePlan(benchmark::State& state) {
+    prepareProcess();
+    std::unique_ptr<World> world = startLevel(1, true);
+    if (!world) {
+        state.SkipWithError("the city scene was refused");
+        return;
+    }
+    const int people = static_cast<int>(state.range(0));
+    WalkingPeople walkers(*world, people);
+    if (!walkers.ok(people)) {
+        state.SkipWithError("the pedestrian template could not be made");
+        return;
+    }
+    DriverBot::enable("park");
+    RenderWorld& render = world->service<RenderWorld>();
+    for (int i = 0; i < 300; ++i) {
+        walkers.step(kFrame);
+        world->runFrame(kFrame);
+    }
+    render.drawFrame(1280, 720, &world->service<UiSystem>().buildDrawList());
+    for (auto _ : state) {
+        state.PauseTiming();
+        walkers.step(kFrame);
+        world->runFrame(kFrame);
+        const UiDrawList& ui = world->service<UiSystem>().buildDrawList();
+        state.ResumeTiming();
+        render.drawFrame(1280, 720, &ui);
+    }
+    state.counters["drawCalls"] = render.stats().drawCalls;
+    state.counters["shadowDraws"] = render.stats().shadowCasters;
+    state.counters["instances"] = render.stats().instances;
+    state.counters["triangles"] = static_cast<double>(render.stats().triangles);
+    state.counters["movingAreas"] = static_cast<double>(render.movingBatcher().batches().size());
+    state.counters["instanceGroups"] =
+        static_cast<double>(render.movingBatcher().instanceGroups().size());
+}
+BENCHMARK(BM_CityFramePlan)->Arg(0)->Arg(50)->Arg(200)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace bd
