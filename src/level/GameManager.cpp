@@ -22,6 +22,7 @@
 #include "platform/render/Material.h"
 #include "platform/scene/SceneManager.h"
 #include "platform/store/SaveStore.h"
+#include "platform/traffic/TrafficSystem.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Slider.h"
 #include "platform/ui/Text.h"
@@ -298,7 +299,8 @@ void GameManager::update() {
             gameState = GameState::LoadingCompleted;
             break;
         case GameState::LoadingCompleted:
-            OnLoadingCompleted();
+            // A scene with traffic hands over itself once its start-up cars stand.
+            if (!TrafficSystem::willHandOver(world())) OnLoadingCompleted();
             break;
         case GameState::StartRunning:
             OnGameStartRunning();

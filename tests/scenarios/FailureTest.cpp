@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "level/GameManager.h"
+#include "platform/core/GameObject.h"
 #include "platform/core/World.h"
 #include "platform/store/SaveStore.h"
 #include "scenarios/ScenarioRun.h"
@@ -56,6 +57,8 @@ INSTANTIATE_TEST_SUITE_P(
         FailureCase{"ThreeCrashes",
                     [](RunOptions& o) {
                         o.onRunning = [](World& w) {
+                            // The crates alone in the lane: no traffic in this city.
+                            if (GameObject* traffic = w.find("Traffic")) traffic->setActive(false);
                             for (float z : {-62.0f, -42.0f, -22.0f})
                                 addLayoutObstacle(w, {2.5f, 0.8f, z}, {2, 1.4f, 0.6f}, 60);
                         };
