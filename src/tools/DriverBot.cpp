@@ -13,6 +13,8 @@
 #include "platform/physics/Collider.h"
 #include "platform/physics/Physics.h"
 #include "platform/physics/WheelCollider.h"
+#include "platform/traffic/TrafficCar.h"
+#include "platform/traffic/TrafficSystem.h"
 #include "tools/RouteGraph.h"
 #include "vehicle/InputManager.h"
 #include "vehicle/WheelDrive.h"
@@ -108,7 +110,10 @@ void DriverBot::measure(WheelDrive& bus) {
     }
     axles_ = front - rear > 1 ? front - rear : wheelBase;
     nose_ = 6.0f;
-    if (auto* box = me.getComponent<BoxCollider>()) nose_ = box->center.z + box->size.z / 2;
+    if (auto* box = me.getComponent<BoxCollider>()) {
+        nose_ = box->center.z + box->size.z / 2;
+        halfWidth_ = box->size.x / 2;
+    }
     float lock = std::clamp(bus.maxAngle, 10.0f, 60.0f) * kDeg2Rad;
     radius_ = std::max(turnRadius, 1.15f * axles_ / std::tan(lock));
 }
@@ -420,7 +425,97 @@ bool DriverBot::obstacleAhead(WheelDrive& bus, const Vec3& direction, float rang
             for (const RaycastHit& hit : Physics::raycastAll(from, d, range)) {
                 if (!hit.gameObject || hit.gameObject->isChildOf(&me)) continue;
                 if (hit.collider && hit.collider->isTrigger) continue;
+                // A traffic car counts where it stands on the way the bus will take, not
+                // where the straight cast meets it beside a curve.
+                if (auto* car = hit.gameObject->getComponentInParent<TrafficCar>()) {
+                    if (!carOnRoute(*car, routeAhead(bus, range + 4))) continue;
+                    waitingForTraffic_ = true;
+                }
                 what = hit.gameObject->path();
+                return true;
+            }
+        }
+    }
+    return false;
+}
+
+std::vector<Vec3> DriverBot::routeAhead(WheelDrive& bus, float range) const {
+    // From where the route passes the bus's nose, along the route.
+    GameObject& me = bus.gameObject();
+    std::vector<Vec3> ahead;
+    if (segment_ + 1 >= route_.size()) return ahead;
+    const Vec3 at = flat(me.position());
+    float t = 0;
+    segmentDistance(at, route_[segment_], route_[segment_ + 1], t);
+    Vec3 p =
+        route_[segment_] + (route_[segment_ + 1] - route_[segment_]) * std::clamp(t, 0.0f, 1.0f);
+    std::size_t k = segment_;
+    float skip = nose_;
+    float left = range + nose_;
+    while (left > 0 && k + 1 < route_.size()) {
+        float seg = distance(p, route_[k + 1]);
+        float step = std::min(left, seg);
+        for (float d = 0; d < step; d += 1.0f) {
+            if (skip <= 0) ahead.push_back(moveTowards(p, route_[k + 1], d));
+            skip -= 1.0f;
+        }
+        left -= step;
+        p = route_[k + 1];
+        ++k;
+    }
+    return ahead;
+}
+
+namespace {
+// How far a point lies from a traffic car's footprint.
+float distanceToCar(const TrafficCar& car, const Vec3& point) {
+    Vec3 local = car.gameObject().inverseTransformPoint(point);
+    float dx = std::max(std::abs(local.x) - car.width() / 2, 0.0f);
+    float dz = std::max(std::abs(local.z) - car.length() / 2, 0.0f);
+    return std::sqrt(dx * dx + dz * dz);
+}
+}  // namespace
+
+bool DriverBot::carOnRoute(const TrafficCar& car, const std::vector<Vec3>& ahead) const {
+    for (const Vec3& a : ahead) {
+        if (distanceToCar(car, a) < halfWidth_ + 0.6f) return true;
+    }
+    return false;
+}
+
+bool DriverBot::trafficInTheWay(WheelDrive& bus, const std::vector<Vec3>& ahead,
+                                std::string& what) const {
+    TrafficSystem* traffic = TrafficSystem::find(world());
+    if (!traffic) return false;
+    const Vec3 from = flat(bus.gameObject().position());
+    const LaneGraph& graph = traffic->graph();
+    const float reach = halfWidth_ + 1.2f + 1.0f;  // half the bus, half a car, and a metre
+    auto nearRoute = [&ahead, reach](const Vec3& q) {
+        for (const Vec3& a : ahead)
+            if (distance(flat(q), a) < reach) return true;
+        return false;
+    };
+    for (const TrafficSystem::Car& c : traffic->cars()) {
+        const TrafficCar* tc = c.car.get();
+        if (!c.active || !tc) continue;
+        const Vec3 at = tc->gameObject().position();
+        if (distance(flat(at), from) > 60) continue;
+        // A car on its way through a junction the bus is about to cross (one that stands
+        // before it, waiting for the bus, is no reason to wait).
+        const bool inJunction = !graph.segments[c.segment].isLane;
+        if (c.reserved >= 0 && (c.speed > 0.5f || inJunction)) {
+            for (const Vec3& q : graph.segments[c.reserved].points) {
+                if (nearRoute(q)) {
+                    what = tc->gameObject().path() + " (crossing)";
+                    return true;
+                }
+            }
+        }
+        // A car moving across the way, not along it (one ahead in the lane is followed).
+        if (c.speed > 0.5f && carOnRoute(*tc, ahead)) {
+            const Vec3 heading = normalized(flat(bus.gameObject().forward()));
+            if (std::abs(dot(tc->gameObject().forward(), heading)) < 0.7f) {
+                what = tc->gameObject().path() + " (across)";
                 return true;
             }
         }
@@ -508,7 +603,11 @@ DriverBot::Controls DriverBot::drive(WheelDrive& bus) {
     if (misalign > 30) target = std::min(target, turnSpeed);
     float stopping = speed * speed / (2 * braking) + 2.5f;
     std::string what;
+    waitingForTraffic_ = false;
     bool blocked = obstacleAhead(bus, toAim, stopping, what);
+    // As a driver would: it waits for the cars that have their way across its own.
+    if (!blocked && trafficInTheWay(bus, routeAhead(bus, stopping + 6), what))
+        blocked = waitingForTraffic_ = true;
     if (blocked) target = 0;
 
     float error = target - speed;
@@ -519,7 +618,9 @@ DriverBot::Controls DriverBot::drive(WheelDrive& bus) {
         // Full gas releases the brake latch; the bus creeps only on a gas above 0.9.
         c.gas = bus.brakesOn ? 1.0f : std::clamp(0.45f + error * 0.8f, 0.0f, 1.0f);
     }
-    if (blocked) status = "stopped for an obstacle: " + what;
+    if (blocked)
+        status =
+            (waitingForTraffic_ ? "waiting for traffic: " : "stopped for an obstacle: ") + what;
 
     // A bus that wants to move but stands against something backs off a few metres, its
     // wheels turned the other way, and tries again.
@@ -533,7 +634,8 @@ DriverBot::Controls DriverBot::drive(WheelDrive& bus) {
     }
     // Standing before an obstacle on the way counts too: the bus came at it at an angle, and
     // backing off straightens it for another try.
-    bool wantsToMove = targetSpeed(at) > 1 && (c.gas > 0 || blocked);
+    // Waiting for traffic is no reason to back off: the cars move on.
+    bool wantsToMove = targetSpeed(at) > 1 && (c.gas > 0 || blocked) && !waitingForTraffic_;
     if (wantsToMove && speed < 0.3f) {
         if (slowSince_ < 0) slowSince_ = now;
         if (now - slowSince_ > kStuckSeconds) {

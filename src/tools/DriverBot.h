@@ -2,8 +2,9 @@
 // A driver that plays a level through the bus's real controls: each frame, after the pedals
 // and the steering control have written the shared input record of InputManager, it writes
 // gas, brake, steering and gear there itself, so the bus drives exactly as it does for a
-// player. It follows the lanes of the scene's RouteGraph, keeps right, slows for corners and
-// brakes for anything standing in its way.
+// player. It follows the lanes of the scene's RouteGraph, keeps right, slows for corners,
+// brakes for anything standing in its way and waits for the traffic cars that have their way
+// across its own.
 //
 //   "park":  drives from the spawn point to the layout's marked spot (through the layout's
 //            "Route" markers, if it has any) and into it, keeping clear of bus stops.
@@ -19,6 +20,7 @@
 namespace bd {
 
 class BusStop;
+class TrafficCar;
 class WheelDrive;
 
 class DriverBot : public Component {
@@ -72,11 +74,17 @@ private:
     float targetSpeed(const Vec3& at) const;
     bool obstacleAhead(WheelDrive& bus, const Vec3& direction, float range,
                        std::string& what) const;
+    // The route's points, a metre apart, from the bus's nose `range` metres on.
+    std::vector<Vec3> routeAhead(WheelDrive& bus, float range) const;
+    bool carOnRoute(const TrafficCar& car, const std::vector<Vec3>& ahead) const;
+    // A traffic car moving across the route ahead, or with its way through a junction across it.
+    bool trafficInTheWay(WheelDrive& bus, const std::vector<Vec3>& ahead, std::string& what) const;
     void write(const Controls& c);
 
-    float axles_ = 6;   // the bus's wheel base, m
-    float nose_ = 6;    // its front, m ahead of its origin
-    float radius_ = 9;  // the curves it is given, m
+    float axles_ = 6;         // the bus's wheel base, m
+    float nose_ = 6;          // its front, m ahead of its origin
+    float halfWidth_ = 1.3f;  // half its width, m
+    float radius_ = 9;        // the curves it is given, m
     std::vector<Vec3> route_;
     std::vector<float> speedLimit_;  // per route point: the speed allowed from it on
     std::size_t segment_ = 0;
@@ -89,6 +97,7 @@ private:
     float slowSince_ = -1;
     float reverseUntil_ = 0;
     Controls controls_;
+    mutable bool waitingForTraffic_ = false;  // what stops it now is a traffic car
 };
 
 // Registers RouteGraph for scene data.
