@@ -500,10 +500,9 @@ bool DriverBot::trafficInTheWay(WheelDrive& bus, const std::vector<Vec3>& ahead,
         if (!c.active || !tc) continue;
         const Vec3 at = tc->gameObject().position();
         if (distance(flat(at), from) > 60) continue;
-        // A car on its way through a junction the bus is about to cross (one that stands
-        // before it, waiting for the bus, is no reason to wait).
-        const bool inJunction = !graph.segments[c.segment].isLane;
-        if (c.reserved >= 0 && (c.speed > 0.5f || inJunction)) {
+        // A car on its way through a junction the bus is about to cross (one that stands,
+        // waiting for the bus, is no reason to wait).
+        if (c.reserved >= 0 && c.speed > 0.5f) {
             for (const Vec3& q : graph.segments[c.reserved].points) {
                 if (nearRoute(q)) {
                     what = tc->gameObject().path() + " (crossing)";

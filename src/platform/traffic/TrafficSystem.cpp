@@ -100,7 +100,8 @@ void TrafficSystem::putUpLightPosts() {
         if (!seg.isLane || seg.lightGroup < 0) continue;
         Vec3 dir = normalized(seg.points.back() - seg.points.front());
         Vec3 right{dir.z, 0, -dir.x};
-        Vec3 at = seg.points.back() + right * 3.4f - dir * 0.6f;
+        // On the pavement at the corner, clear of the sweep of a long bus turning there.
+        Vec3 at = seg.points.back() + right * 4.3f - dir * 1.2f;
         GameObject* o =
             world().instantiate(lightPostTemplate, at, lookRotation(-dir), &gameObject());
         auto* post = o ? o->getComponent<TrafficLightPost>() : nullptr;
