@@ -35,6 +35,7 @@
 #include "platform/scene/SceneManager.h"
 #include "platform/scene/TemplateLibrary.h"
 #include "platform/store/SaveStore.h"
+#include "platform/traffic/TrafficSystem.h"
 #include "platform/ui/Screen.h"
 #include "platform/ui/UiSystem.h"
 #include "tools/DriverBot.h"
@@ -351,6 +352,88 @@ void BM_CityFramePlan(benchmark::State& state) {
         static_cast<double>(render.movingBatcher().instanceGroups().size());
 }
 BENCHMARK(BM_CityFramePlan)->Arg(0)->Arg(50)->Arg(200)->Unit(benchmark::kMillisecond);
+
+// The city's traffic at a stored density (0 below: the traffic switched off), after the level
+// has started: every car of every pool is made when the level starts.
+std::unique_ptr<World> startLevelWithTraffic(int density, bool drawing = false,
+                                             OffscreenContext* offscreen = nullptr) {
+    prepareProcess();
+    SaveStore::instance().setInt("TrafficDensity", std::max(density, 1));
+    std::unique_ptr<World> world = startLevel(1, drawing, offscreen);
+    SaveStore::instance().setInt("TrafficDensity", 10);
+    if (world && density <= 0) {
+        if (GameObject* traffic = world->find("Traffic")) traffic->setActive(false);
+    }
+    return world;
+}
+
+int trafficCars(World& world) {
+    TrafficSystem* t = TrafficSystem::find(world);
+    return t && t->isActiveAndEnabled() ? t->activeCars() : 0;
+}
+
+// Headless game speed with the traffic: level 1 with the driver bot, 20 game seconds a round.
+void BM_CityHeadlessTraffic(benchmark::State& state) {
+    const int density = static_cast<int>(state.range(0));
+    double gameSeconds = 0;
+    double wall = 0;
+    int cars = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        std::unique_ptr<World> world = startLevelWithTraffic(density);
+        if (!world) {
+            state.SkipWithError("the city scene was refused");
+            return;
+        }
+        DriverBot::enable("park");
+        state.ResumeTiming();
+        auto t0 = std::chrono::steady_clock::now();
+        const int frames = static_cast<int>(20 / kFrame);
+        for (int i = 0; i < frames; ++i) world->runFrame(kFrame);
+        wall += std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+        gameSeconds += frames * kFrame;
+        cars = trafficCars(*world);
+        state.PauseTiming();
+        world.reset();
+        state.ResumeTiming();
+    }
+    state.counters["x_real_time"] = gameSeconds / wall;
+    state.counters["cars"] = cars;
+}
+BENCHMARK(BM_CityHeadlessTraffic)->Arg(0)->Arg(25)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+// The offscreen city frame at 1280x720 with the traffic at a density, against none: run both
+// one after the other on the same machine and compare.
+void BM_CityFrameOffscreenTraffic(benchmark::State& state) {
+    const int density = static_cast<int>(state.range(0));
+    OffscreenContext offscreen;
+    if (!offscreen.ok()) {
+        state.SkipWithError(("no offscreen context: " + offscreen.error()).c_str());
+        return;
+    }
+    std::unique_ptr<World> world = startLevelWithTraffic(density, true, &offscreen);
+    if (!world) {
+        state.SkipWithError("the city scene was refused");
+        return;
+    }
+    DriverBot::enable("park");
+    for (int i = 0; i < 300; ++i) world->runFrame(kFrame);  // up the street at speed
+    RenderWorld& render = world->service<RenderWorld>();
+    for (auto _ : state) {
+        world->runFrame(kFrame);
+        render.drawFrame(1280, 720, &world->service<UiSystem>().buildDrawList());
+        Image image;
+        render.readScreen(image);
+    }
+    state.counters["cars"] = trafficCars(*world);
+}
+BENCHMARK(BM_CityFrameOffscreenTraffic)
+    ->Arg(0)
+    ->Arg(25)
+    ->Arg(0)
+    ->Arg(25)
+    ->Unit(benchmark::kMillisecond)
+    ->MinTime(3.0);
 
 }  // namespace
 }  // namespace bd
