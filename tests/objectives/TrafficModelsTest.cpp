@@ -77,6 +77,7 @@ TEST_F(TrafficModels, EachCarCarriesWhatTheTrafficAndTheGameUse) {
         auto* output = car->getComponent<AudioSource>();
         ASSERT_NE(output, nullptr);
         EXPECT_FALSE(output->playOnAwake);
+        EXPECT_TRUE(output->spatial) << "a car is heard from where it is";
         auto* marks = car->getComponent<AICarManager>();
         auto* fx = car->getComponent<AICarSoundFx>();
         if (m.kind == Kind::Ordinary) {
