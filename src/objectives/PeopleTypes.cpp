@@ -3,6 +3,7 @@
 #include "objectives/AIPeople.h"
 #include "objectives/Animator.h"
 #include "objectives/HumanFigure.h"
+#include "objectives/WalkingCrowd.h"
 #include "platform/core/Reflect.h"
 
 namespace bd {
@@ -11,6 +12,7 @@ void registerPeopleTypes() {
     Registry::add<AIPeople>("AIPeople");
     Registry::add<Animator>("Animator");
     Registry::add<HumanFigure>("HumanFigure");
+    Registry::add<WalkingCrowd>("WalkingCrowd");
 }
 
 }  // namespace bd

@@ -51,7 +51,7 @@ std::vector<GameObject*> ObjectBuilder::buildScene(const json& doc) {
     }
     for (auto it = doc.begin(); it != doc.end(); ++it) {
         const std::string& key = it.key();
-        if (key == "objects" || isComment(key)) continue;
+        if (key == "objects" || key == "include" || isComment(key)) continue;
         if (key == "layers") {
             pushPath(".layers");
             if (!it->is_object()) error("expected an object of layer number to name");
@@ -71,7 +71,7 @@ std::vector<GameObject*> ObjectBuilder::buildScene(const json& doc) {
             continue;
         }
         pushPath("." + key);
-        error("unknown key \"" + key + "\" (a scene has \"objects\" and \"layers\")");
+        error("unknown key \"" + key + "\" (a scene has \"objects\", \"layers\" and \"include\")");
         popPath();
     }
     auto objects = doc.find("objects");

@@ -1,5 +1,7 @@
 #include "platform/scene/SceneManager.h"
 
+#include <algorithm>
+
 #include "platform/core/Log.h"
 #include "platform/scene/JsonFile.h"
 #include "platform/scene/ObjectBuilder.h"
@@ -50,26 +52,55 @@ void SceneManager::endFrame(World&) {
 }
 
 bool SceneManager::build(World& world, const std::string& name, SceneProblems& problems) {
-    std::string file = SceneList::fileOf(name);
-    bool validName = !name.empty() && name.find('/') == std::string::npos &&
-                     name.find("..") == std::string::npos;
-    if (!validName) {
-        problems.push_back({file, "", "\"" + name + "\" is not a scene name"});
-        return false;
-    }
-    auto doc = JsonFile::read(file, problems);
-    if (!doc) return false;
     std::size_t before = problems.size();
-    ObjectBuilder builder(world, file, problems);
+    std::vector<GameObject*> roots;
+    std::vector<std::string> including;
     world.beginBuild();
-    std::vector<GameObject*> roots = builder.buildScene(*doc);
-    builder.resolveReferences();
+    buildObjects(world, name, problems, roots, including);
     bool ok = problems.size() == before;
     if (!ok) {
         for (GameObject* r : roots) world.destroy(r);  // never woken; freed without a trace
     }
     world.endBuild();
     return ok;
+}
+
+void SceneManager::buildObjects(World& world, const std::string& name, SceneProblems& problems,
+                                std::vector<GameObject*>& roots,
+                                std::vector<std::string>& including) {
+    std::string file = SceneList::fileOf(name);
+    bool validName = !name.empty() && name.find('/') == std::string::npos &&
+                     name.find("..") == std::string::npos;
+    if (!validName) {
+        problems.push_back({file, "", "\"" + name + "\" is not a scene name"});
+        return;
+    }
+    auto doc = JsonFile::read(file, problems);
+    if (!doc) return;
+    if (auto inc = doc->find("include"); doc->is_object() && inc != doc->end()) {
+        if (!inc->is_string()) {
+            problems.push_back({file, "include", "expected the name of a scene"});
+            return;
+        }
+        const std::string base = inc->get<std::string>();
+        including.push_back(name);
+        if (std::find(including.begin(), including.end(), base) != including.end()) {
+            problems.push_back(
+                {file, "include", "\"" + base + "\" includes this scene again (a circle)"});
+            return;
+        }
+        std::size_t before = problems.size();
+        buildObjects(world, base, problems, roots, including);
+        including.pop_back();
+        if (problems.size() != before) {
+            problems.push_back({file, "include", "the included scene \"" + base + "\" is refused"});
+            return;
+        }
+    }
+    ObjectBuilder builder(world, file, problems);
+    std::vector<GameObject*> own = builder.buildScene(*doc);
+    builder.resolveReferences();
+    roots.insert(roots.end(), own.begin(), own.end());
 }
 
 bool SceneManager::loadNow(const std::string& name) {

@@ -3,8 +3,12 @@
 // object of the old scene first. A bad scene file is refused with every fault it has (file,
 // JSON path, reason); the world is then left empty and the faults are kept for the game to
 // show, never thrown.
+//
+// A scene may build on another one: {"include": "City1", "objects": [...]} builds every object
+// of City1 first, then its own (a city with something added, without a copy of the city).
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "platform/core/World.h"
 #include "platform/scene/SceneList.h"
@@ -47,6 +51,9 @@ public:
 private:
     // Builds into `world`; true when there were no faults.
     static bool build(World& world, const std::string& name, SceneProblems& problems);
+    // Builds the scene's objects, after those of the scene it includes, adding their roots.
+    static void buildObjects(World& world, const std::string& name, SceneProblems& problems,
+                             std::vector<GameObject*>& roots, std::vector<std::string>& including);
     void request(std::string name);
 
     World& world_;

@@ -182,6 +182,7 @@ struct BadCase {
 
 TEST_F(SceneFiles, BadFilesAreRefusedWithFilePathAndReason) {
     write("templates/Loop.json", R"({"name": "Loop", "children": [{"template": "Loop"}]})");
+    write("scenes/Broken.json", R"({"objects": [{"nme": "A"}]})");
     const BadCase cases[] = {
         {"not JSON", "{\n  \"objects\": [\n    {\"name\": \"A\",}\n  ]\n}", "line 3",
          "not valid JSON"},
@@ -209,6 +210,13 @@ TEST_F(SceneFiles, BadFilesAreRefusedWithFilePathAndReason) {
         {"no objects", R"({"objcts": []})", "objcts", "unknown key"},
         {"set without template", R"({"objects": [{"name": "A", "set": {"Crate.count": 1}}]})",
          "objects[0]{A}.set", "has no template"},
+        {"include of a missing scene", R"({"include": "Nowhere", "objects": []})", "Nowhere.json",
+         "cannot be opened"},
+        {"include of a bad scene", R"({"include": "Broken", "objects": [{"name": "Mine"}]})",
+         "Broken.json: objects[0].nme", "unknown key \"nme\""},
+        {"include of itself", R"({"include": "Bad", "objects": []})", "include", "a circle"},
+        {"include that is no name", R"({"include": 3, "objects": []})", "include",
+         "expected the name of a scene"},
     };
     for (const BadCase& c : cases) {
         SCOPED_TRACE(c.name);
@@ -229,6 +237,28 @@ TEST_F(SceneFiles, BadFilesAreRefusedWithFilePathAndReason) {
         EXPECT_TRUE(world.roots().empty());  // nothing of a refused scene stays
         EXPECT_EQ(SceneManager::check("Bad").empty(), false);
     }
+}
+
+// A scene that builds on another: the included scene's objects first, then its own, whose
+// paths may reach the included ones from the world's roots.
+TEST_F(SceneFiles, IncludedSceneIsBuiltFirstAndTheIncludingOneAddsToIt) {
+    write("scenes/Town.json", R"({"objects": [{"name": "Street", "children": [{"name": "Lamp"}]},
+        {"name": "Keeper", "components": [{"type": "Crate", "target": "Street/Lamp"}]}]})");
+    write("scenes/BusyTown.json", R"({"include": "Town", "objects": [
+        {"name": "Crowd", "components": [{"type": "Crate", "count": 200,
+                                          "target": "/Street/Lamp"}]}]})");
+    World world;
+    SceneManager& scenes = world.service<SceneManager>();
+    ASSERT_TRUE(scenes.loadNow("BusyTown"));
+    EXPECT_EQ(scenes.name(), "BusyTown");
+    ASSERT_EQ(world.roots().size(), 3u);
+    EXPECT_EQ(world.roots()[0]->name, "Street");
+    EXPECT_EQ(world.roots()[2]->name, "Crowd");
+    Crate* crowd = world.find("Crowd")->getComponent<Crate>();
+    EXPECT_EQ(crowd->count, 200);
+    EXPECT_EQ(crowd->target.get(), world.find("Street/Lamp"));
+    EXPECT_EQ(world.find("Keeper")->getComponent<Crate>()->target.get(), world.find("Street/Lamp"));
+    EXPECT_TRUE(SceneManager::check("BusyTown").empty());
 }
 
 TEST_F(SceneFiles, LoadRequestedDuringAFrameHappensAtItsEnd) {
