@@ -468,25 +468,33 @@ std::vector<Vec3> DriverBot::routeAhead(WheelDrive& bus, float range) const {
 
 namespace {
 // How far a point lies from a traffic car's footprint.
-float distanceToCar(const TrafficCar& car, const Vec3& point) {
-    Vec3 local = car.gameObject().inverseTransformPoint(point);
-    float dx = std::max(std::abs(local.x) - car.width() / 2, 0.0f);
-    float dz = std::max(std::abs(local.z) - car.length() / 2, 0.0f);
+float distanceToCar(const Vec3& centre, const Vec3& forward, const TrafficCar& car,
+                    const Vec3& point) {
+    const Vec3 d = flat(point - centre);
+    const Vec3 right{forward.z, 0, -forward.x};
+    float dx = std::max(std::abs(dot(d, right)) - car.width() / 2, 0.0f);
+    float dz = std::max(std::abs(dot(d, forward)) - car.length() / 2, 0.0f);
     return std::sqrt(dx * dx + dz * dz);
 }
 }  // namespace
 
 bool DriverBot::carOnRoute(const TrafficCar& car, const std::vector<Vec3>& ahead) const {
+    const Vec3 centre = car.gameObject().position();
+    const Vec3 forward = normalized(flat(car.gameObject().forward()));
     for (const Vec3& a : ahead) {
-        if (distanceToCar(car, a) < halfWidth_ + 0.6f) return true;
+        if (distanceToCar(centre, forward, car, a) < halfWidth_ + 0.6f) return true;
     }
     return false;
 }
 
 bool DriverBot::trafficInTheWay(WheelDrive& bus, const std::vector<Vec3>& ahead,
                                 std::string& what) const {
-    TrafficSystem* traffic = TrafficSystem::find(world());
-    if (!traffic) return false;
+    if (!traffic_ && !trafficLooked_) {
+        traffic_ = TrafficSystem::find(world());
+        trafficLooked_ = true;
+    }
+    TrafficSystem* traffic = traffic_.get();
+    if (!traffic || !traffic->isActiveAndEnabled()) return false;
     const Vec3 from = flat(bus.gameObject().position());
     const LaneGraph& graph = traffic->graph();
     const float reach = halfWidth_ + 1.2f + 1.0f;  // half the bus, half a car, and a metre
@@ -499,7 +507,7 @@ bool DriverBot::trafficInTheWay(WheelDrive& bus, const std::vector<Vec3>& ahead,
         const TrafficCar* tc = c.car.get();
         if (!c.active || !tc) continue;
         const Vec3 at = tc->gameObject().position();
-        if (distance(flat(at), from) > 60) continue;
+        if (distance(flat(at), from) > nose_ + float(ahead.size()) + 25) continue;
         // A car on its way through a junction the bus is about to cross (one that stands,
         // waiting for the bus, is no reason to wait).
         if (c.reserved >= 0 && c.speed > 0.5f) {

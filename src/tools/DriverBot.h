@@ -15,12 +15,14 @@
 
 #include "platform/core/Component.h"
 #include "platform/core/Ref.h"
+#include "platform/traffic/TrafficSystem.h"
 #include "tools/RouteGraph.h"
 
 namespace bd {
 
 class BusStop;
 class TrafficCar;
+class TrafficSystem;
 class WheelDrive;
 
 class DriverBot : public Component {
@@ -98,6 +100,8 @@ private:
     float reverseUntil_ = 0;
     Controls controls_;
     mutable bool waitingForTraffic_ = false;  // what stops it now is a traffic car
+    mutable Ref<TrafficSystem> traffic_;      // the scene's traffic, looked up once
+    mutable bool trafficLooked_ = false;
 };
 
 // Registers RouteGraph for scene data.

@@ -15,9 +15,10 @@
 namespace bd {
 
 namespace {
+// In the order of TrafficCar::Lamp.
 constexpr std::string_view kLampChildren[] = {"HeadLights", "BrakeLights", "IndicatorLeft",
                                               "IndicatorRight", "Beacons"};
-}
+}  // namespace
 
 void TrafficCar::describe(Describe<TrafficCar>& d) {
     d.field("topSpeed", &TrafficCar::topSpeed)
@@ -40,9 +41,10 @@ void TrafficCar::awake() {
         length_ = s.z;
     }
     // Each car its own lamp materials: the template's are shared by every car made from it.
-    for (std::string_view name : kLampChildren) {
-        GameObject* child = gameObject().find(name);
+    for (int i = 0; i < LampCount; ++i) {
+        GameObject* child = gameObject().find(kLampChildren[i]);
         auto* mr = child ? child->getComponent<MeshRenderer>() : nullptr;
+        lamps_[i] = mr;
         if (!mr) continue;
         std::map<const Material*, std::shared_ptr<Material>> copies;
         auto copy = [&copies](std::shared_ptr<Material>& m) {
@@ -66,9 +68,12 @@ Material* TrafficCar::lamp(std::string_view child) const {
     return mr->material.get();
 }
 
-void TrafficCar::setLamp(std::string_view child, bool on) {
-    GameObject* o = gameObject().find(child);
-    auto* mr = o ? o->getComponent<MeshRenderer>() : nullptr;
+MeshRenderer* TrafficCar::lampRenderer(Lamp lamp) const {
+    return lamps_[lamp].get();
+}
+
+void TrafficCar::setLamp(Lamp lamp, bool on) {
+    MeshRenderer* mr = lampRenderer(lamp);
     if (!mr) return;
     if (mr->material) mr->material->emission = on;
     for (ModelPart& p : mr->parts) {
@@ -76,10 +81,10 @@ void TrafficCar::setLamp(std::string_view child, bool on) {
     }
 }
 
-void TrafficCar::driveLamp(std::string_view child, bool on, int& last) {
+void TrafficCar::driveLamp(Lamp lamp, bool on, int& last) {
     if (last == int(on)) return;
     last = int(on);
-    setLamp(child, on);
+    setLamp(lamp, on);
 }
 
 void TrafficCar::setMotion(float speed, bool braking, int indicator) {
@@ -115,7 +120,7 @@ void TrafficCar::onCollisionEnter(const Collision& collision) {
 }
 
 void TrafficCar::driveBeacons(TrafficLightMarks* marks, float dt) {
-    const char* beacons = gameObject().find("Beacons") ? "Beacons" : "HeadLights";
+    const Lamp beacons = lampRenderer(Beacon) ? Beacon : Head;
     if (marks && marks->flashMark()) {
         flashing_ = true;
         const float counter = marks->flashCounter() + dt;
@@ -134,21 +139,25 @@ void TrafficCar::driveBeacons(TrafficLightMarks* marks, float dt) {
         flashing_ = false;
         beaconLast_ = headLast_ = -1;
     }
-    if (gameObject().find("Beacons")) driveLamp("Beacons", false, beaconLast_);
+    if (lampRenderer(Beacon)) driveLamp(Beacon, false, beaconLast_);
 }
 
 void TrafficCar::fixedUpdate() {
     const float dt = float(world().time().fixedDeltaTime);
-    auto* marks = getComponent<TrafficLightMarks>();
+    if (!marksLooked_) {
+        marks_ = getComponent<TrafficLightMarks>();
+        marksLooked_ = true;
+    }
+    TrafficLightMarks* marks = marks_.get();
     driveBeacons(marks, dt);
-    const bool headsFlash = flashing_ && !gameObject().find("Beacons");
-    if (!headsFlash) driveLamp("HeadLights", true, headLast_);
-    driveLamp("BrakeLights", braking_ || speed_ < 0.3f, brakeLast_);
+    const bool headsFlash = flashing_ && !lampRenderer(Beacon);
+    if (!headsFlash) driveLamp(Head, true, headLast_);
+    driveLamp(Brake, braking_ || speed_ < 0.3f, brakeLast_);
     blinkClock_ += dt;
     const float period = indicatorPeriod > 0.05f ? indicatorPeriod : 0.8f;
     const bool blinkOn = std::fmod(blinkClock_, period) < period / 2;
-    driveLamp("IndicatorLeft", indicator_ < 0 && blinkOn, leftLast_);
-    driveLamp("IndicatorRight", indicator_ > 0 && blinkOn, rightLast_);
+    driveLamp(Left, indicator_ < 0 && blinkOn, leftLast_);
+    driveLamp(Right, indicator_ > 0 && blinkOn, rightLast_);
 }
 
 }  // namespace bd

@@ -15,10 +15,12 @@
 #include <string_view>
 
 #include "platform/core/Component.h"
+#include "platform/core/Ref.h"
 
 namespace bd {
 
 class Material;
+class MeshRenderer;
 class TrafficLightMarks;
 
 class TrafficCar : public Component {
@@ -60,8 +62,10 @@ protected:
     void fixedUpdate() override;
 
 private:
-    void setLamp(std::string_view child, bool on);
-    void driveLamp(std::string_view child, bool on, int& last);
+    enum Lamp { Head, Brake, Left, Right, Beacon, LampCount };
+    MeshRenderer* lampRenderer(Lamp lamp) const;
+    void setLamp(Lamp lamp, bool on);
+    void driveLamp(Lamp lamp, bool on, int& last);
     void driveBeacons(TrafficLightMarks* marks, float dt);
 
     float speed_ = 0;
@@ -75,6 +79,9 @@ private:
     // changes, so a game component blinking a lamp is not overruled every step.
     int headLast_ = -1, brakeLast_ = -1, leftLast_ = -1, rightLast_ = -1, beaconLast_ = -1;
     bool flashing_ = false;
+    Ref<MeshRenderer> lamps_[LampCount];  // found once, when the car is made
+    Ref<TrafficLightMarks> marks_;        // found on the first step
+    bool marksLooked_ = false;
 };
 
 }  // namespace bd

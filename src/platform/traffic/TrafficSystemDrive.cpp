@@ -211,37 +211,36 @@ float TrafficSystem::gapAhead(const Car& car, float& leaderSpeed) const {
 float TrafficSystem::busGap(const Car& car, float lookAhead, float& leaderSpeed) const {
     if (!bus_.present) return kLookAhead;
     const TrafficCar& tc = *car.car;
-    const Vec3 me = graph_.pointAt(car.segment, car.s);
-    const float busLength = distance(bus_.rear, bus_.front);
-    if (distance(me, (bus_.rear + bus_.front) * 0.5f) > lookAhead + busLength / 2 + tc.length())
-        return kLookAhead;
+    Vec3 heading;
+    const Vec3 me = graph_.pointAt(car.segment, car.s, &heading);
+    const Vec3 busCentre = (bus_.rear + bus_.front) * 0.5f;
+    const float busHalfLength = distance(bus_.rear, bus_.front) / 2;
+    const float far = distance(me, busCentre);
+    if (far > lookAhead + busHalfLength + tc.length()) return kLookAhead;
+    // A bus well behind the car is none of its business.
+    if (dot(busCentre - me, heading) < -(busHalfLength + tc.length())) return kLookAhead;
     const float reach = bus_.halfWidth + tc.width() / 2 + 0.4f;
-    // Along the way ahead, from the car's own nose, in steps of a metre.
+    // Along the way ahead, from the car's centre, a point every half car width.
     int segment = car.segment;
     float s = car.s;
-    int next = car.next;
-    for (float d = 0; d <= lookAhead + tc.length() / 2; d += 1.0f) {
-        float probeS = s + d;
-        int probeSeg = segment;
-        float along = d;
-        (void)along;
-        const LaneGraph::Segment* seg = &graph_.segments[probeSeg];
-        float base = 0;
-        while (probeS > seg->length) {
-            int n = seg->isLane ? next : (seg->next.empty() ? -1 : seg->next[0]);
+    const float step = 0.8f;
+    for (float d = 0; d <= lookAhead + tc.length() / 2; d += step) {
+        const LaneGraph::Segment* seg = &graph_.segments[segment];
+        while (s > seg->length) {
+            int n = seg->isLane ? (segment == car.segment ? car.next : -1)
+                                : (seg->next.empty() ? -1 : seg->next[0]);
             if (n < 0) return kLookAhead;
-            probeS -= seg->length;
-            base += seg->length;
-            probeSeg = n;
+            s -= seg->length;
+            segment = n;
             seg = &graph_.segments[n];
         }
-        (void)base;
         Vec3 tangent;
-        const Vec3 q = graph_.pointAt(probeSeg, probeS, &tangent);
+        const Vec3 q = graph_.pointAt(segment, s, &tangent);
         if (pointSegmentDistance(q, bus_.rear, bus_.front) < reach) {
             leaderSpeed = std::max(0.0f, dot(bus_.velocity, tangent));
             return d - tc.length() / 2 - 0.5f;
         }
+        s += step;
     }
     return kLookAhead;
 }
