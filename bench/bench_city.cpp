@@ -400,7 +400,12 @@ void BM_CityHeadlessTraffic(benchmark::State& state) {
     state.counters["x_real_time"] = gameSeconds / wall;
     state.counters["cars"] = cars;
 }
-BENCHMARK(BM_CityHeadlessTraffic)->Arg(0)->Arg(25)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_CityHeadlessTraffic)
+    ->Arg(0)
+    ->Arg(10)
+    ->Arg(25)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(5);
 
 // The offscreen city frame at 1280x720 with the traffic at a density, against none: run both
 // one after the other on the same machine and compare.

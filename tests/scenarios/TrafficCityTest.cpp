@@ -95,3 +95,21 @@ TEST(TrafficCity, ThreeMinutesAtTheDefaultDensityFlowWithoutGridlockOrCrash) {
 
 }  // namespace
 }  // namespace bd::scenario
+
+namespace bd::scenario {
+namespace {
+
+// Ten minutes of game time at the highest density, the bus standing at its spawn point (a
+// car-sized obstacle in one lane): no gridlock, no car off the roads, no two cars in one place.
+// A CTest entry of its own (traffic_soak).
+TEST(TrafficSoak, DISABLED_TenMinutesAtDensity25) {
+    RunResult r = runLevel(trafficRun(25, 600));
+    expectSmoothTraffic(r);
+    EXPECT_EQ(r.notes["cars"], 50);
+    EXPECT_GE(r.notes["fewest active"], 40) << "the pools stay out on the streets";
+    for (auto& [k, v] : r.notes) std::cout << k << ": " << v << "\n";
+    std::cout << "wall seconds: " << r.wallSeconds << "\n";
+}
+
+}  // namespace
+}  // namespace bd::scenario
