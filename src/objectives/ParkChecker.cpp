@@ -3,12 +3,14 @@
 #include <algorithm>
 
 #include "level/GameManager.h"
+#include "objectives/AICarManager.h"
 #include "objectives/ParkingBay.h"
 #include "objectives/ParkingLot.h"
 #include "platform/core/Time.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/Collision.h"
+#include "platform/traffic/TrafficCar.h"
 #include "sound/SoundManager.h"
 #include "vehicle/WheelDrive.h"
 
@@ -77,22 +79,43 @@ void ParkChecker::onTriggerExit(Collider& other) {
     if (parkingSpots < 0) parkingSpots = 0;
 }
 
+namespace {
+
+// The police car of the traffic that `hit` belongs to, or null.
+GameObject* policeCarOf(GameObject& hit) {
+    const AICarManager* marks = hit.getComponentInParent<AICarManager>();
+    if (!marks || !marks->isPolice || !hit.getComponentInParent<TrafficCar>()) return nullptr;
+    return &marks->gameObject();
+}
+
+}  // namespace
+
 void ParkChecker::onCollisionEnter(const Collision& collision) {
-    if (!GameManager::isRunning() || Time::time() < nextCrashTime) return;
+    if (!GameManager::isRunning()) return;
+    GameObject* hit = collision.gameObject;
+    if (!hit) return;
+    // Hitting a police car, at any speed, brings the police: the level ends with a ticket.
+    if (GameObject* police = policeCarOf(*hit)) {
+        Collision withThePolice = collision;
+        withThePolice.gameObject = police;  // the car itself, with the officer's place
+        GameManager::ins->startPoliceCrashAnimation(withThePolice);
+        return;
+    }
+    if (Time::time() < nextCrashTime) return;
     WheelDrive* drive = bus();
     if (!drive) return;
     const float gate = drive->speedDisplay == 2 ? kCrashSpeedMph : kCrashSpeedKmh;
     if (drive->currentSpeed < gate) return;
 
-    GameObject* hit = collision.gameObject;
-    if (!hit) return;
-    if (hit->getComponentInParent<ParkingLot>() && hit->tag != "NoCrash") {
+    // A lot's object (unless marked "NoCrash") and a car of the traffic are crashes.
+    const bool lotObject = hit->getComponentInParent<ParkingLot>() && hit->tag != "NoCrash";
+    if (lotObject || hit->getComponentInParent<TrafficCar>()) {
         SoundManager::play(&SoundManager::crashSound);
         GameManager::ins->OnBusCrashed();
         nextCrashTime = Time::time() + kCrashCooldown;
         return;
     }
-    // Not a lot's object: a knock, unless it is below the bus (the ground, low kerbs).
+    // Anything else: a knock, unless it is below the bus (the ground, low kerbs).
     if (collision.contacts.empty()) return;
     if (collision.contacts.front().point.y > gameObject().position().y - kKnockHeight) {
         SoundManager::play(&SoundManager::crashSoundSmall);

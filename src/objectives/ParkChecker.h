@@ -4,7 +4,8 @@
 // volumes belong to a ParkingBay, its footprint (its own box collider) lies inside the bay's
 // lines, square to them. The bus that straightens up in the bay parks the moment it is
 // inside. It also decides that the bus hit something: a crash when the object belongs to a
-// parking lot, a knock otherwise.
+// parking lot or is a car of the traffic, a knock otherwise; and a police car of the traffic,
+// hit at any speed, brings the police scene that ends the level with a ticket.
 #include <vector>
 
 #include "platform/core/Component.h"
