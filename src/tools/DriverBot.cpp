@@ -497,7 +497,9 @@ bool DriverBot::trafficInTheWay(WheelDrive& bus, const std::vector<Vec3>& ahead,
     if (!traffic || !traffic->isActiveAndEnabled()) return false;
     const Vec3 from = flat(bus.gameObject().position());
     const LaneGraph& graph = traffic->graph();
-    const float reach = halfWidth_ + 1.2f + 1.0f;  // half the bus, half a car, and a metre
+    // Half the bus, half a car and a metre; and two more, as a long bus's rear cuts up to that
+    // far inside its route through a turn, where a car turning in close to the corner meets it.
+    const float reach = halfWidth_ + 1.2f + 1.0f + 2.0f;
     auto nearRoute = [&ahead, reach](const Vec3& q) {
         for (const Vec3& a : ahead)
             if (distance(flat(q), a) < reach) return true;

@@ -9,6 +9,8 @@
 #include "platform/core/GameObject.h"
 #include "platform/core/World.h"
 #include "platform/physics/Rigidbody.h"
+#include "platform/traffic/TrafficCar.h"
+#include "platform/traffic/TrafficSystem.h"
 #include "scenarios/ScenarioRun.h"
 #include "vehicle/InputManager.h"
 #include "vehicle/WheelDrive.h"
@@ -23,6 +25,16 @@ void holdGas(float steering) {
     if (!InputManager::ins) return;
     InputManager::ins->gasInputMobile = 1;
     InputManager::ins->steeringInputMobile = steering;
+}
+
+// The city's traffic taken off the roads: these runs are about the town's wall, and a car in
+// the way would stop the bus short of it (three crashes end the level).
+void clearTraffic(World& w) {
+    TrafficSystem* traffic = TrafficSystem::find(w);
+    if (!traffic) return;
+    traffic->setEnabled(false);
+    for (const TrafficSystem::Car& c : traffic->cars())
+        if (TrafficCar* car = c.car.get()) car->gameObject().setActive(false);
 }
 
 struct EdgeCase {
@@ -45,6 +57,7 @@ TEST_P(CityEdge, FullGasForAMinuteStaysInTown) {
     o.level = c.level;
     o.maxSeconds = 64;
     o.stopWhenEnded = false;
+    o.onRunning = clearTraffic;
     o.everyFrame = [steering = c.steering](World&, Notes& n) {
         WheelDrive* bus = levelBus();
         if (!bus) return;
