@@ -23,7 +23,18 @@ AudioSource* AICarManager::output() const {
     return src && src->isActiveAndEnabled() ? src : nullptr;
 }
 
+// The police car the bus ran into, while the police deal with it (up to the ticket).
+bool AICarManager::pullingOver() const {
+    const GameManager* gm = GameManager::ins;
+    if (!isPolice || !gm || gm->crashAnimationCar.get() != &gameObject()) return false;
+    return gm->gameState == GameState::StartPoliceCrashAnimation ||
+           gm->gameState == GameState::PoliceCrashAnimation ||
+           (gm->gameState == GameState::LevelFailed && gm->failReason == 3);
+}
+
 void AICarManager::update() {
+    // The police car that stops the bus keeps its lights flashing through the police scene.
+    if (pullingOver()) emissionAnimationActive = true;
     AudioSource* src = output();
     if (!src || soundPlayed || Time::time() < nextUpdateTime || !isEmergencyVehicle()) return;
     nextUpdateTime = Time::time() + kCheckInterval;

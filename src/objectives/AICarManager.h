@@ -4,6 +4,7 @@
 // 25 m (29 chances in 5000 per check), then holds off for a minute. While the siren sounds,
 // and five seconds beyond, it can mark the vehicle's lights as flashing: the traffic reads the
 // marks each physics step and flashes the beacons with the counter and interval kept here.
+// A police car that the bus ran into flashes its lights through the police scene.
 #include <memory>
 
 #include "platform/audio/AudioClip.h"
@@ -55,6 +56,7 @@ protected:
 
 private:
     AudioSource* output() const;
+    bool pullingOver() const;
 };
 
 }  // namespace bd

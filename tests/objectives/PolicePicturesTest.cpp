@@ -121,6 +121,17 @@ TEST_F(PolicePictures, ThePoliceScene) {
     ASSERT_EQ(level->gameState, GameState::PoliceCrashAnimation);
     GameObject* officer = world.find("PoliceOfficer");
     ASSERT_NE(officer, nullptr);
+    // The police car flashes its lights while the police deal with the bus.
+    Material* beacon = car->getComponent<TrafficCar>()->lamp("Beacons");
+    ASSERT_NE(beacon, nullptr);
+    int lit = 0, dark = 0;
+    for (int i = 0; i < 30; ++i) {
+        frame();
+        (beacon->isEmissionEnabled() ? lit : dark) += 1;
+    }
+    EXPECT_GT(lit, 5);
+    EXPECT_GT(dark, 5);
+    for (int i = 0; i < 60 && !beacon->isEmissionEnabled(); ++i) frame();
     const Image img = shoot("police_scene_16x9.png", 1280, 720);
     EXPECT_GE(brightnessAt(img, officer->position() + Vec3(0, 1.2f, 0)), 0)
         << "the officer is in view";
