@@ -8,6 +8,8 @@
 #include <string>
 
 #include "level/GameManager.h"
+#include "objectives/AICarSoundFx.h"
+#include "platform/audio/AudioSystem.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/World.h"
 #include "platform/physics/Physics.h"
@@ -121,6 +123,31 @@ TEST(TrafficHit, APoliceCarEndsTheLevelWithATicketAndTheFine) {
     EXPECT_NEAR(r.notes["failed at"], 8, 0.1);
     EXPECT_LT(r.notes["officer by the car"], 0.01);
     EXPECT_LT(r.notes["camera at PlayerSpawn"], 0.01);
+}
+
+// The city's own traffic, as the pools place it: ordinary cars that pass close by the bus on
+// its round of the stops hoot and blink their brake lamps at it.
+TEST(TrafficHit, CarsPassingCloseByHootAndBlinkAtTheBus) {
+    RunOptions o;
+    o.autopilot = "stops";
+    o.maxSeconds = 90;
+    o.everyFrame = [](World& w, Notes& n) {
+        int horns = 0;
+        for (const StartedClip& c : w.service<AudioSystem>().mixer().startedClips())
+            horns += c.clip == "car_horn" || c.clip == "truck_horn";
+        n["horns"] = horns;
+        for (AICarSoundFx* fx : w.findObjectsOfType<AICarSoundFx>()) {
+            if (!fx->isEmissionAnimation() || !fx->brakeMaterial) continue;
+            n["blinking"] = 1;
+            if (fx->brakeMaterial.get() != fx->getComponent<TrafficCar>()->lamp("BrakeLights"))
+                n["blinks another car's lamps"] = 1;
+        }
+    };
+    RunResult r = runLevel(o);
+    ASSERT_TRUE(r.error.empty()) << r.error;
+    EXPECT_GE(r.notes["horns"], 1) << r.report.dump();
+    EXPECT_EQ(r.notes["blinking"], 1);
+    EXPECT_EQ(r.notes.count("blinks another car's lamps"), 0u);
 }
 
 }  // namespace
