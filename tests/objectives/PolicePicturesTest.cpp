@@ -83,7 +83,7 @@ protected:
 // The siren's mark set as the siren sets it; the traffic's flashing then lights and darkens
 // the light bar, which the picture shows.
 TEST_F(PolicePictures, ThePoliceCarsBeaconsFlash) {
-    GameObject* car = policeCar(9, 4.2f, 180);
+    GameObject* car = policeCar(11, -4.0f, 180);
     ASSERT_NE(car, nullptr);
     auto* marks = car->getComponent<AICarManager>();
     frame();
