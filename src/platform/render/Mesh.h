@@ -3,6 +3,7 @@
 // and emission (white and none for shared primitive meshes; the material's values for the
 // merged meshes of static scenery). The renderer uploads a mesh once per `id`/`version`.
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 #include "platform/core/Math.h"
@@ -23,6 +24,9 @@ public:
     Mesh();
     std::vector<Vertex> vertices;
     std::vector<std::uint32_t> indices;
+    // A cheaper stand-in of the same shape (fewer segments round a sphere or a cylinder, no
+    // rounded edges) for copies seen only a few pixels across; null when there is none.
+    std::shared_ptr<const Mesh> coarse;
 
     std::uint64_t id() const { return id_; }
     std::uint32_t version() const { return version_; }

@@ -159,20 +159,41 @@ void MovingBatcher::mergeAreas() {
     }
 }
 
+ViewScale ViewScale::of(const Mat4& projection, const Vec3& eye, int heightPixels) {
+    ViewScale s;
+    s.eye = eye;
+    // Row 1 of the projection scales the view's up axis to -1..1 over the picture's height;
+    // a perspective projection also divides by the distance (its w comes from -z).
+    s.pixelsPerMetre = std::abs(projection[1][1]) * float(heightPixels) * 0.5f;
+    s.perspective = projection[2][3] != 0;
+    return s;
+}
+
+float ViewScale::pixelsAcross(const Bounds& b) const {
+    const float across = 2 * glm::length(b.extents) * pixelsPerMetre;
+    if (!perspective) return across;
+    return across / std::max(glm::length(b.center - eye), 0.01f);
+}
+
 void MovingBatcher::instancedDraws(const Frustum& volume, int mask, bool casters,
-                                   std::vector<DrawItem>& out) const {
+                                   const ViewScale& scale, std::vector<DrawItem>& out) const {
     for (const InstanceGroup& g : groups_) {
-        DrawItem d;
+        DrawItem fine, coarse;
         for (const InstanceGroup::Copy& c : g.copies) {
             if (casters && !c.castShadows) continue;
             if (!inMask(mask, c.layer) || !volume.intersects(c.bounds)) continue;
-            d.instances.push_back(c.instance);
+            const float pixels = scale.pixelsAcross(c.bounds);
+            if (pixels < hiddenBelowPixels) continue;
+            const bool small = g.mesh->coarse && pixels < coarseBelowPixels;
+            (small ? coarse : fine).instances.push_back(c.instance);
         }
-        if (d.instances.empty()) continue;
-        d.mesh = g.mesh;
-        d.texture = g.texture;
-        d.receiveShadows = g.receiveShadows;
-        out.push_back(std::move(d));
+        for (DrawItem* d : {&fine, &coarse}) {
+            if (d->instances.empty()) continue;
+            d->mesh = d == &coarse ? g.mesh->coarse : g.mesh;
+            d->texture = g.texture;
+            d->receiveShadows = g.receiveShadows;
+            out.push_back(std::move(*d));
+        }
     }
 }
 

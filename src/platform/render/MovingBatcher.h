@@ -6,6 +6,8 @@
 //   wheels and bodies of many cars of one model) is drawn with instanced draws, one per view,
 //   with each copy's placement and colours; moving copies then cost no merging on the CPU and
 //   no new vertices for the GPU, and a view still leaves out the copies outside it;
+//   a copy seen only a few pixels across is drawn with its mesh's coarse stand-in, and one
+//   smaller than a pixel not at all;
 // - other small opaque pieces are merged into one mesh per area of the world, layer, texture
 //   and shadow settings; an area whose pieces did not move or change keeps its mesh as it is
 //   (nothing merged again, nothing uploaded again), and a view skips the areas outside it;
@@ -60,6 +62,18 @@ struct InstanceGroup {
     std::vector<Copy> copies;
 };
 
+// How big things look in a view: pixels across per metre, at one metre away in a perspective
+// view, or anywhere in an orthographic one.
+struct ViewScale {
+    Vec3 eye{0, 0, 0};
+    float pixelsPerMetre = 1000;
+    bool perspective = true;
+
+    // From a view's projection and its height in pixels.
+    static ViewScale of(const Mat4& projection, const Vec3& eye, int heightPixels);
+    float pixelsAcross(const Bounds& b) const;  // the box's projected size
+};
+
 class MovingBatcher {
 public:
     static constexpr float kAreaSize = 32;
@@ -68,6 +82,10 @@ public:
     // A mesh shared by at least this many opaque pieces is drawn instanced; fewer are merged
     // (a few small copies cost less merged than a draw of their own in every view).
     std::size_t instanceMinimum = 8;
+    // A copy smaller than this many pixels across is drawn with its coarse stand-in...
+    float coarseBelowPixels = 24;
+    // ...and one smaller than this is left out.
+    float hiddenBelowPixels = 1;
 
     // Collects this frame's pieces of every renderer that is not part of the static batches.
     void update(const std::vector<MeshRenderer*>& renderers);
@@ -75,9 +93,9 @@ public:
     const std::vector<MovingBatch>& batches() const { return batches_; }
     const std::vector<MovingPiece>& pieces() const { return pieces_; }
     const std::vector<InstanceGroup>& instanceGroups() const { return groups_; }
-    // One instanced draw per group with the copies inside `volume` on the layers of `mask`
-    // (only the shadow casters when `casters`).
-    void instancedDraws(const Frustum& volume, int mask, bool casters,
+    // The instanced draws of each group's copies inside `volume` on the layers of `mask` (only
+    // the shadow casters when `casters`), at the detail their size in the view asks for.
+    void instancedDraws(const Frustum& volume, int mask, bool casters, const ViewScale& scale,
                         std::vector<DrawItem>& out) const;
     int rebuildCount() const { return rebuilds_; }  // merged meshes rebuilt so far
 

@@ -14,6 +14,10 @@ constexpr int kRoundSteps = 2;      // vertices across each rounded edge, beside
 constexpr int kRoundSegments = 16;  // around a cylinder
 constexpr int kSphereRings = 8;
 constexpr int kSphereSegments = 16;  // a multiple of four: the sphere reaches its full size
+// The coarse stand-ins, for shapes seen only a few pixels across.
+constexpr int kCoarseSegments = 6;
+constexpr int kCoarseRings = 4;
+constexpr int kCoarseSphereSegments = 8;
 
 Vertex vert(Vec3 p, Vec3 n, Vec2 uv) {
     Vertex v;
@@ -87,13 +91,13 @@ void buildRoundedBox(Mesh& m, Vec3 h, float r) {
     }
 }
 
-void buildCylinder(Mesh& m, Vec3 h) {
-    for (int i = 0; i < kRoundSegments; ++i) {
-        float a0 = 2 * kPi * i / kRoundSegments, a1 = 2 * kPi * (i + 1) / kRoundSegments;
+void buildCylinder(Mesh& m, Vec3 h, int segments = kRoundSegments) {
+    for (int i = 0; i < segments; ++i) {
+        float a0 = 2 * kPi * i / segments, a1 = 2 * kPi * (i + 1) / segments;
         Vec3 n0(std::cos(a0), 0, std::sin(a0)), n1(std::cos(a1), 0, std::sin(a1));
         Vec3 p0 = n0 * Vec3(h.x, 0, h.z), p1 = n1 * Vec3(h.x, 0, h.z);
         Vec3 up(0, h.y, 0);
-        float u0 = float(i) / kRoundSegments, u1 = float(i + 1) / kRoundSegments;
+        float u0 = float(i) / segments, u1 = float(i + 1) / segments;
         // Angle grows from +x toward +z, so the outward order runs p1 -> p0 at the bottom.
         Vec3 sn0 = glm::normalize(n0 / Vec3(h.x, 1, h.z)),
              sn1 = glm::normalize(n1 / Vec3(h.x, 1, h.z));
@@ -110,8 +114,7 @@ void buildCylinder(Mesh& m, Vec3 h) {
     }
 }
 
-void buildSphere(Mesh& m, Vec3 h) {
-    const int rings = kSphereRings, segs = kSphereSegments;
+void buildSphere(Mesh& m, Vec3 h, int rings = kSphereRings, int segs = kSphereSegments) {
     for (int j = 0; j <= rings; ++j) {
         float phi = kPi * j / rings;  // 0 at the top
         for (int i = 0; i <= segs; ++i) {
@@ -214,6 +217,31 @@ Mesh buildPrimitive(PrimitiveKind kind, Vec3 size, float roundness) {
     return m;
 }
 
+namespace {
+
+// The coarse stand-in of a shape, for the shapes that have one.
+std::shared_ptr<const Mesh> coarsePrimitive(PrimitiveKind kind, Vec3 size) {
+    const Vec3 h = size * 0.5f;
+    Mesh m;
+    switch (kind) {
+        case PrimitiveKind::RoundedBox:
+            buildBox(m, h);
+            break;
+        case PrimitiveKind::Cylinder:
+            buildCylinder(m, h, kCoarseSegments);
+            break;
+        case PrimitiveKind::Sphere:
+            buildSphere(m, h, kCoarseRings, kCoarseSphereSegments);
+            break;
+        default:
+            return nullptr;
+    }
+    m.markChanged();
+    return std::make_shared<const Mesh>(std::move(m));
+}
+
+}  // namespace
+
 std::shared_ptr<const Mesh> primitiveMesh(PrimitiveKind kind, Vec3 size, float roundness) {
     using Key = std::tuple<int, float, float, float, float>;
     static std::map<Key, std::shared_ptr<const Mesh>> cache;
@@ -226,7 +254,9 @@ std::shared_ptr<const Mesh> primitiveMesh(PrimitiveKind kind, Vec3 size, float r
     if (cache.size() > 4096) {
         std::erase_if(cache, [](const auto& e) { return e.second.use_count() == 1; });
     }
-    auto mesh = std::make_shared<const Mesh>(buildPrimitive(kind, size, roundness));
+    Mesh built = buildPrimitive(kind, size, roundness);
+    built.coarse = coarsePrimitive(kind, size);
+    auto mesh = std::make_shared<const Mesh>(std::move(built));
     cache.emplace(key, mesh);
     return mesh;
 }

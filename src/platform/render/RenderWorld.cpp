@@ -256,7 +256,7 @@ void RenderWorld::planShadows(const Light* light, const Camera* anchor) {
         d.mesh = b.mesh;
         s.casters.push_back(std::move(d));
     }
-    moving_.instancedDraws(volume, ~0, true, s.casters);
+    moving_.instancedDraws(volume, ~0, true, ViewScale::of(proj, center, s.size), s.casters);
     for (const MovingPiece& p : moving_.pieces()) {
         if (!p.castShadows || p.material->transparent || !volume.intersects(p.bounds)) continue;
         DrawItem d;
@@ -316,7 +316,8 @@ void RenderWorld::planView(const Camera& cam, int targetWidth, int targetHeight)
         keyed.push_back({Material::kOpaqueQueue, sortDistance(b.bounds.center), std::move(d)});
     }
     std::vector<DrawItem> instanced;
-    moving_.instancedDraws(frustum, cam.cullingMask, false, instanced);
+    moving_.instancedDraws(frustum, cam.cullingMask, false,
+                           ViewScale::of(v.projection, eye, v.height), instanced);
     // Drawn before the scenery: the copies are mostly close to the camera.
     for (DrawItem& d : instanced) keyed.push_back({Material::kOpaqueQueue, 0.0f, std::move(d)});
     for (const MovingPiece& p : moving_.pieces()) {

@@ -41,6 +41,7 @@ protected:
 };
 
 TEST_F(Instancing, InstancedDrawsGiveTheSamePixelsAsMerging) {
+    render().movingBatcher().coarseBelowPixels = 0;  // every copy at full detail, as merged
     Image instanced = frame(kW, kH, nullptr, "render_instanced.png");
     EXPECT_GE(instancedItems(render().lastPlan()), 2) << "the plain copies and the mirrored one";
     int shadowInstanced = 0;

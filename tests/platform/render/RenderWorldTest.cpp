@@ -9,6 +9,7 @@
 #include "platform/render/Camera.h"
 #include "platform/render/Light.h"
 #include "platform/render/MeshRenderer.h"
+#include "platform/render/Primitives.h"
 #include "platform/render/RenderWorld.h"
 
 namespace bd {
@@ -195,6 +196,46 @@ TEST_F(Planning, ManyCopiesOfOneMeshAreDrawnInstancedInEveryView) {
     const ViewPlan& merged = draw();
     ASSERT_EQ(merged.items.size(), 2u) << "the two areas of 32 m the view sees";
     for (const DrawItem& m : merged.items) EXPECT_TRUE(m.instances.empty());
+}
+
+TEST_F(Planning, CopiesSeenSmallAreDrawnCoarseAndSpecksNotAtAll) {
+    // Heads of a crowd along the view, from 3 m to 300 m away; the view is 240 pixels high.
+    camera({0, 1, -3}, {0, 1, 0});
+    std::vector<MeshRenderer*> heads;
+    for (int i = 0; i < 100; ++i) {
+        heads.push_back(box({0, 1, i * 3.0f}));
+        heads.back()->primitive = PrimitiveKind::Sphere;
+        heads.back()->size = Vec3(0.25f);
+    }
+    const ViewPlan& v = draw();
+    const std::shared_ptr<const Mesh> fine = primitiveMesh(PrimitiveKind::Sphere, Vec3(0.25f));
+    ASSERT_TRUE(fine->coarse);
+    EXPECT_LT(fine->coarse->triangleCount(), fine->triangleCount() / 3);
+    std::size_t near = 0, far = 0;
+    float nearest = 1e9f, farthest = 0, nearestCoarse = 1e9f, farthestFine = 0;
+    for (const DrawItem& d : v.items) {
+        for (const Instance& in : d.instances) {
+            const float z = in.model[3][2] + 3;
+            if (d.mesh == fine) {
+                ++near;
+                farthestFine = std::max(farthestFine, z);
+            } else {
+                EXPECT_EQ(d.mesh, fine->coarse);
+                ++far;
+                nearestCoarse = std::min(nearestCoarse, z);
+            }
+            nearest = std::min(nearest, z);
+            farthest = std::max(farthest, z);
+        }
+    }
+    // The box round a ball is 0.43 m across; 240 pixels high at 60 degrees is 208 pixels per
+    // metre one metre away: 24 pixels at 3.75 m, one pixel at 90 m.
+    EXPECT_EQ(near, 1u) << "only the head 3 m away at full detail";
+    EXPECT_GT(far, 20u);
+    EXPECT_LT(farthestFine, nearestCoarse) << "near ones fine, far ones coarse";
+    EXPECT_GT(farthest, 80.0f);
+    EXPECT_LT(farthest, 90.0f) << "beyond a pixel across, left out";
+    EXPECT_NEAR(nearest, 3.0f, 0.01f);
 }
 
 TEST_F(Planning, StaticSceneryIsMergedIntoFewDraws) {
