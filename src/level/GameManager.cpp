@@ -145,6 +145,7 @@ void GameManager::start() {
         gameState = GameState::Loading;
         setUiActive("LoadingWindow", true);
         setCameraFar(1);
+        quality.apply(world(), GraphicsQuality::savedSetting());
     }
 
     // 6
@@ -294,6 +295,7 @@ void GameManager::InitControlType() {
 
 void GameManager::update() {
     updateBannerVisibility();
+    updateQuality();
     switch (gameState) {
         case GameState::Loading:
             gameState = GameState::LoadingCompleted;
@@ -353,7 +355,7 @@ void GameManager::OnLoadingCompleted() {
 void GameManager::OnGameStartRunning() {
     if (gameState != GameState::StartRunning) return;
     Log::info("OngamestartRunning");
-    setCameraFar(store().getFloat("DrawDistance", defaultCameraFar));
+    setCameraFar(quality.drawDistance(store().getFloat("DrawDistance", defaultCameraFar)));
     setUiActive("LoadingWindow", false);
     setUiActive("TopPanel/QuestTime", true);
     if (currentLevelIndex == 3 && store().getInt("SuspensionLiftUnlocked", 0) == 0) {

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "level/GameState.h"
+#include "level/GraphicsQuality.h"
 #include "platform/core/Component.h"
 #include "platform/core/Ref.h"
 #include "platform/core/Template.h"
@@ -88,6 +89,8 @@ public:
     bool outOfFuelReported = false;  // the empty tank has ended the level once
     // The coin target was met while paused: the level completes once it runs again.
     bool completionPending = false;
+    // The picture quality: the stored setting, and under Auto the frame governor's rung.
+    GraphicsQuality quality;
 
     static GameManager* ins;
 
@@ -223,6 +226,7 @@ private:
     Slider* settingsSlider(const char* name) const;
     Toggle* settingsToggle(const char* path) const;
     void setSliderText(const char* sliderName, const std::string& value);
+    void updateQuality();
 };
 
 }  // namespace bd

@@ -32,6 +32,11 @@ std::string plain(float v) {
     return ec == std::errc() ? std::string(buf, p) : std::to_string(v);
 }
 
+// The quality toggles, in the order of the settings they stand for.
+const char* const kQualityToggles[] = {
+    "QualityToggleGroup/LowToggle", "QualityToggleGroup/MediumToggle",
+    "QualityToggleGroup/HighToggle", "QualityToggleGroup/AutoToggle"};
+
 std::string oneDecimal(float v) {
     char buf[32];
     std::snprintf(buf, sizeof buf, "%.1f", static_cast<double>(v));
@@ -89,6 +94,9 @@ void GameManager::showSettingsWindow() {
         if (buttons) buttons->setIsOnWithoutNotify(control == 1);
         if (wheel) wheel->setIsOnWithoutNotify(control == 2);
     }
+    const int setting = GraphicsQuality::savedSetting();
+    for (int q = GraphicsQuality::Low; q <= GraphicsQuality::Auto; ++q)
+        if (Toggle* t = settingsToggle(kQualityToggles[q])) t->setIsOnWithoutNotify(q == setting);
     window->setActive(true);
 }
 
@@ -120,6 +128,9 @@ void GameManager::closeApplySettingsWindow() {
                                     : store().getFloat("DrawDistance", defaultCameraFar);
     const int control = buttons && buttons->isOn() ? 1 : 2;
     const int speedUnit = mph && mph->isOn() ? 2 : 1;
+    int setting = GraphicsQuality::savedSetting();
+    for (int q = GraphicsQuality::Low; q <= GraphicsQuality::Auto; ++q)
+        if (Toggle* t = settingsToggle(kQualityToggles[q]); t && t->isOn()) setting = q;
 
     store().setFloat("SteeringSensitivity", sensitivity);
     store().save();
@@ -130,6 +141,8 @@ void GameManager::closeApplySettingsWindow() {
     store().setFloat("DrawDistance", drawDistance);
     store().save();
     store().setInt("SpeedDisplay", speedUnit);
+    store().save();
+    store().setInt("Quality", setting);
     store().save();
 
     if (WheelDrive* b = bus.get()) {
@@ -143,7 +156,8 @@ void GameManager::closeApplySettingsWindow() {
     if (GameObject* o = ui("SteeringControlPanel/SteeringWheel"))
         if (auto* wheel = o->getComponent<SteeringWheelTouch>())
             wheel->OnControlSensitivityChanged(sensitivity);
-    setCameraFar(drawDistance);
+    quality.apply(world(), setting);
+    setCameraFar(quality.drawDistance(drawDistance));
 
     if (settingsWindow) settingsWindow->setActive(false);
     if (pauseWindow && pauseWindow->activeSelf()) closePauseWindow();
@@ -152,6 +166,22 @@ void GameManager::closeApplySettingsWindow() {
 void GameManager::closeCancelSettingsWindow() {
     if (settingsWindow) settingsWindow->setActive(false);
     if (pauseWindow && pauseWindow->activeSelf()) closePauseWindow();
+}
+
+// Auto's governor, once the level is shown: a rung with a shorter draw distance brings the
+// camera's far clip in (and a higher one takes it back out, never past the player's own).
+void GameManager::updateQuality() {
+    switch (gameState) {
+        case GameState::VehicleMenu:
+        case GameState::Loading:
+        case GameState::LoadingCompleted:
+        case GameState::StartRunning:
+            return;
+        default:
+            break;
+    }
+    if (quality.update(world()))
+        setCameraFar(quality.drawDistance(store().getFloat("DrawDistance", defaultCameraFar)));
 }
 
 // Pausing is offered while driving or refuelling; the end states and the police scene

@@ -17,6 +17,7 @@ struct AppState {
     bool cursorVisible = true;
     bool cursorLocked = false;
     std::string screenshot;
+    double realFrameMs = 0;
     Application::Launcher launcher;
     std::function<void()> backendHook;
 };
@@ -123,6 +124,14 @@ std::string Application::takeScreenshotRequest() {
     std::string f = std::move(state().screenshot);
     state().screenshot.clear();
     return f;
+}
+
+double Application::realFrameMilliseconds() {
+    return state().realFrameMs;
+}
+
+void Application::setRealFrameMilliseconds(double ms) {
+    state().realFrameMs = ms;
 }
 
 void Application::setBackendHook(std::function<void()> onChange) {

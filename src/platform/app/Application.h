@@ -50,6 +50,11 @@ public:
 
     static LocalDateTime localNow() { return LocalDateTime::now(); }
 
+    // How long the last frame really took, start to start, in milliseconds: measured on the
+    // wall clock by a windowed run; 0 in a headless run, whose frames have no real length.
+    static double realFrameMilliseconds();
+    static void setRealFrameMilliseconds(double ms);
+
     // Called when cursor or screen-saver settings change, so a window can apply them.
     static void setBackendHook(std::function<void()> onChange);
 };

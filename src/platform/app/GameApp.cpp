@@ -232,13 +232,17 @@ int GameApp::runWindowed(World& world) {
         }
         // The frames are counted from the first frame of the scene now shown: a frame that
         // loaded a scene belongs to neither.
+        const double frameMs =
+            std::chrono::duration<double, std::milli>(Clock::now() - now).count();
+        Application::setRealFrameMilliseconds(frameMs);
         if (sceneLoaded_) {
             frames = FrameTimes();
             sceneLoaded_ = false;
         } else {
-            frames.add(std::chrono::duration<double, std::milli>(Clock::now() - now).count());
+            frames.add(frameMs);
         }
     }
+    Application::setRealFrameMilliseconds(0);
     Application::setBackendHook(nullptr);
     // The report reads the level's values, so it is made before the world is emptied.
     if (options_.report) printReport(world, &frames);
