@@ -328,6 +328,8 @@ bool TrafficSystem::mustGiveWay(const Car& car, int connector) const {
 }
 
 void TrafficSystem::advance(Car& car, float ds) {
+    // A car standing still keeps its placement untouched: its body and its drawing rest.
+    if (ds <= 0) return;
     car.s += ds;
     while (car.s > graph_.segments[car.segment].length) {
         const LaneGraph::Segment& seg = graph_.segments[car.segment];
