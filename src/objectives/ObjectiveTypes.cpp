@@ -11,6 +11,7 @@
 #include "objectives/PassengerSpawnPoint.h"
 #include "objectives/QuestManager.h"
 #include "objectives/QuestMarker.h"
+#include "objectives/Secret.h"
 #include "objectives/TriggerRelay.h"
 #include "platform/core/Reflect.h"
 
@@ -27,6 +28,7 @@ void registerObjectiveTypes() {
     Registry::add<QuestMarker>("QuestMarker");
     Registry::add<GasStation>("GasStation");
     Registry::add<TriggerRelay>("TriggerRelay");
+    Registry::add<Secret>("Secret");
     Registry::add<AICarManager>("AICarManager");
     Registry::add<AICarSoundFx>("AICarSoundFx");
 }
