@@ -6,6 +6,7 @@
 
 #include "level/GameManager.h"
 #include "objectives/BusStop.h"
+#include "objectives/Secret.h"
 #include "platform/core/Log.h"
 #include "platform/core/Time.h"
 #include "platform/core/World.h"
@@ -59,14 +60,18 @@ GameObject* stopZone(BusStop& stop) {
 }  // namespace
 
 DriverBot* DriverBot::enable(const std::string& mode) {
-    if (mode != "park" && mode != "stops") {
-        Log::error(Log::cat("driver bot: unknown mode \"", mode, "\" (park or stops)"));
+    const std::string secretPrefix = "secret:";
+    const bool secret = mode.starts_with(secretPrefix) && mode.size() > secretPrefix.size();
+    if (mode != "park" && mode != "stops" && !secret) {
+        Log::error(
+            Log::cat("driver bot: unknown mode \"", mode, "\" (park, stops or secret:NAME)"));
         return nullptr;
     }
     World& world = World::current();
     GameObject* obj = world.createObject("DriverBot");
     auto* bot = obj->addComponent<DriverBot>();
-    bot->mode = mode;
+    bot->mode = secret ? "park" : mode;
+    if (secret) bot->secretName = mode.substr(secretPrefix.size());
     return bot;
 }
 
@@ -77,6 +82,12 @@ void DriverBot::update() {
         controls_ = {};
         status = gm && gm->gameState != GameState::Running ? "level not running" : "no bus";
         return;
+    }
+    // The secret collected (gone from the scene), or passed by without it: on to the bay.
+    if (planned_ && !secretName.empty() && (!secret_ || finished_)) {
+        if (secret_) Log::error(Log::cat("driver bot: missed the secret ", secretName));
+        secretName.clear();
+        planned_ = false;
     }
     if (!planned_ && !plan(*bus)) {
         controls_ = {0, 1, 0};
@@ -125,7 +136,12 @@ bool DriverBot::plan(WheelDrive& bus) {
         status = "no route graph in the scene";
         return false;
     }
-    bool ok = mode == "stops" ? planNextStop(bus, *graph) : planPark(bus, *graph);
+    bool ok = false;
+    if (mode == "stops") {
+        ok = planNextStop(bus, *graph);
+    } else {
+        ok = planSecret(bus, *graph) || planPark(bus, *graph);
+    }
     if (!ok) return false;
     // Points closer than half a metre are one point.
     std::vector<Vec3> points;
@@ -288,6 +304,30 @@ bool DriverBot::planPark(WheelDrive& bus, RouteGraph& graph) {
     add(goal, baySpeed);
     for (Vec3& p : route_) p.y = 0;
     status = "driving to the parking spot";
+    return true;
+}
+
+bool DriverBot::planSecret(WheelDrive& bus, RouteGraph& graph) {
+    if (secretName.empty()) return false;
+    GameObject* found = nullptr;
+    for (Secret* s : world().findObjectsOfType<Secret>()) {
+        if (s->gameObject().name == secretName && !s->collected) found = &s->gameObject();
+    }
+    if (!found) {
+        Log::info(Log::cat("driver bot: no secret ", secretName, " in the scene"));
+        secretName.clear();
+        return false;
+    }
+    route_ = routeTo(bus, graph, found->position(), false);
+    if (route_.empty()) {
+        Log::error(Log::cat("driver bot: no way through the lanes to the secret ", secretName));
+        secretName.clear();
+        return false;
+    }
+    speedLimit_.assign(route_.size(), cruiseSpeed);
+    for (Vec3& p : route_) p.y = 0;
+    secret_ = found;
+    status = "driving to the secret " + secretName;
     return true;
 }
 

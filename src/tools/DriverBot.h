@@ -10,6 +10,8 @@
 //            "Route" markers, if it has any) and into it, keeping clear of bus stops.
 //   "stops": drives from stop to stop, waits in each stop's zone while the passengers board,
 //            and carries on until the level ends (the coin target completes it).
+//   "secret:NAME": drives to the secret of that name first and collects it, then parks as
+//            "park" does; with the secret not in the scene (found before), it parks at once.
 #include <string>
 #include <vector>
 
@@ -28,6 +30,7 @@ class WheelDrive;
 class DriverBot : public Component {
 public:
     std::string mode = "park";  // "park" or "stops"
+    std::string secretName;     // a secret to collect before parking; none when empty
     float cruiseSpeed = 7.5f;   // m/s on the streets
     float turnSpeed = 3.5f;     // m/s through a junction corner
     float carParkSpeed = 2.5f;  // m/s on a car park's paths and markers
@@ -41,7 +44,7 @@ public:
     std::string status = "waiting";
 
     // Puts a driver in the current world's level for --autopilot MODE; null (and a logged
-    // reason) when the mode is neither "park" nor "stops".
+    // reason) when the mode is not "park", "stops" or "secret:" and a name.
     static DriverBot* enable(const std::string& mode);
 
     // The route it follows now (world points on the ground).
@@ -65,6 +68,9 @@ private:
     bool plan(WheelDrive& bus);
     bool planPark(WheelDrive& bus, RouteGraph& graph);
     bool planNextStop(WheelDrive& bus, RouteGraph& graph);
+    // To the lane point nearest the named secret; false (and the name forgotten) when the
+    // secret is not in the scene.
+    bool planSecret(WheelDrive& bus, RouteGraph& graph);
     // The lane points from the bus to `goal`: through the graph to the lane passing nearest
     // the goal (the cheaper way in when two are as near), or, given `lastLane`, to that lane,
     // then along it to where it passes the goal.
@@ -91,8 +97,9 @@ private:
     std::vector<float> speedLimit_;  // per route point: the speed allowed from it on
     std::size_t segment_ = 0;
     bool planned_ = false;
-    bool finished_ = false;  // at the end of the route (parked, or in a stop's zone)
-    Ref<BusStop> stop_;      // the stop driven to, in "stops" mode
+    bool finished_ = false;   // at the end of the route (parked, or in a stop's zone)
+    Ref<BusStop> stop_;       // the stop driven to, in "stops" mode
+    Ref<GameObject> secret_;  // the secret driven to first, while it is there
     std::vector<Ref<BusStop>> served_;
     bool sawBoarding_ = false;
     float waitUntil_ = 0;

@@ -96,9 +96,13 @@ const std::vector<OptionRule>& optionRules() {
              o.inputFile = v;
              return std::string();
          }},
-        {"--autopilot", "park|stops", "a driver bot that plays the level through the controls",
+        {"--autopilot", "park|stops|secret:NAME",
+         "a driver bot that plays the level through the controls (secret:NAME collects that "
+         "secret, then parks)",
          [](Options& o, const std::string& v) {
-             if (v != "park" && v != "stops") return "expects park or stops, got \"" + v + "\"";
+             const bool secret = v.starts_with("secret:") && v.size() > 7;
+             if (v != "park" && v != "stops" && !secret)
+                 return "expects park, stops or secret:NAME, got \"" + v + "\"";
              o.autopilot = v;
              return std::string();
          }},
