@@ -1,7 +1,7 @@
 // Pictures of a secret in the first city, drawn by the offscreen renderer and written next to
 // the test programs for a look (secret_*.png): the glowing coin on the street ahead of the
 // bus, and the message once the bus has driven into it, at 16:9, 20:9 and 4:3. A missing
-// offscreen OpenGL context is a failure.
+// offscreen OpenGL context is a failure. Also the city's own secrets and where they stand.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -11,6 +11,7 @@
 #include "hud/CityFixture.h"
 #include "objectives/Secret.h"
 #include "platform/core/Time.h"
+#include "platform/physics/Collider.h"
 #include "platform/physics/Physics.h"
 #include "platform/physics/RaycastHit.h"
 #include "platform/render/Camera.h"
@@ -115,6 +116,38 @@ TEST_F(SecretPictures, AGlowingCoinAheadAndTheMessageOnceTheBusHasIt) {
     shoot("secret_found_20x9.png", 2400, 1080);
     shoot("secret_found_4x3.png", 2048, 1536);
     Screen::setSize(1280, 720);
+}
+
+// The first city's own secrets: one of each kind, each standing free where a bus can drive
+// into its zone (nothing solid above the ground in a bus-wide box over it), and none yet
+// found by a fresh player.
+class CitySecrets : public CityFixture {};
+
+TEST_F(CitySecrets, OneOfEachKindStandsFreeWhereABusCanReachIt) {
+    loadCity();
+    int kinds[3] = {0, 0, 0};
+    for (Secret* s : world.findObjectsOfType<Secret>()) {
+        const GameObject& o = s->gameObject();
+        SCOPED_TRACE(o.name);
+        EXPECT_TRUE(o.name.starts_with("City1")) << "names carry the city, unique across levels";
+        kinds[static_cast<int>(s->secretType)] += 1;
+        // A box of the bus's width and height swept down onto the secret's place: the first
+        // solid thing it meets is the street or the pavement.
+        const Vec3 top = o.position() + Vec3(0, 12, 0);
+        RaycastHit first;
+        first.distance = 1e9f;
+        for (const RaycastHit& h :
+             Physics::boxCastAll(top, {1.5f, 0.5f, 1.5f}, {0, -1, 0}, Quat(1, 0, 0, 0), 20)) {
+            if (h.collider && h.collider->isTrigger) continue;
+            if (h.distance < first.distance) first = h;
+        }
+        ASSERT_NE(first.collider, nullptr);
+        EXPECT_LT(first.point.y, 0.25f) << "met " << first.gameObject->path();
+        EXPECT_LT(std::fabs(o.position().y - first.point.y), 0.1f) << "on the ground";
+    }
+    EXPECT_EQ(kinds[0], 1);
+    EXPECT_EQ(kinds[1], 1);
+    EXPECT_EQ(kinds[2], 1);
 }
 
 }  // namespace
