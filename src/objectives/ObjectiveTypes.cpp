@@ -1,7 +1,10 @@
 #include "objectives/ObjectiveTypes.h"
 
+#include "objectives/AIAirplane.h"
 #include "objectives/AICarManager.h"
 #include "objectives/AICarSoundFx.h"
+#include "objectives/AirplaneController.h"
+#include "objectives/AutoBarrier.h"
 #include "objectives/BusStop.h"
 #include "objectives/GasStation.h"
 #include "objectives/ParkChecker.h"
@@ -31,6 +34,9 @@ void registerObjectiveTypes() {
     Registry::add<Secret>("Secret");
     Registry::add<AICarManager>("AICarManager");
     Registry::add<AICarSoundFx>("AICarSoundFx");
+    Registry::add<AutoBarrier>("AutoBarrier");
+    Registry::add<AirplaneController>("AirplaneController");
+    Registry::add<AIAirplane>("AIAirplane");
 }
 
 void checkObjectiveScene(const World& world, const std::string& file, SceneProblems& problems) {
