@@ -13,6 +13,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <ctime>
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
@@ -29,6 +30,8 @@
 #include "platform/core/Random.h"
 #include "platform/core/World.h"
 #include "platform/input/Input.h"
+#include "platform/render/Camera.h"
+#include "platform/render/Light.h"
 #include "platform/render/OffscreenContext.h"
 #include "platform/render/RenderWorld.h"
 #include "platform/scene/DataPaths.h"
@@ -86,6 +89,13 @@ double peakMegabytes() {
         if (line.rfind("VmHWM:", 0) == 0) return std::stod(line.substr(6)) / 1024.0;
     }
     return 0;
+}
+
+// CPU time of the whole process so far, all threads.
+double processCpuSeconds() {
+    timespec t{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
 }
 
 // Runs `fn` in a child process and returns the number it reports (NaN when it fails).
@@ -439,6 +449,54 @@ BENCHMARK(BM_CityFrameOffscreenTraffic)
     ->Arg(25)
     ->Unit(benchmark::kMillisecond)
     ->MinTime(3.0);
+
+// Where the offscreen frame's time goes: the same frame with one pass left out each time
+// (0 everything, 1 no shadow map, 2 no mirror, 3 no map, 4 no HUD, 5 nothing drawn: the
+// simulation and the frame's planning alone). The cost of a pass is the whole frame's time
+// less the time without it.
+void BM_CityFrameSplit(benchmark::State& state) {
+    prepareProcess();
+    OffscreenContext offscreen;
+    if (!offscreen.ok()) {
+        state.SkipWithError(("no offscreen context: " + offscreen.error()).c_str());
+        return;
+    }
+    std::unique_ptr<World> world = startLevel(1, true, &offscreen);
+    if (!world) {
+        state.SkipWithError("the city scene was refused");
+        return;
+    }
+    DriverBot::enable("park");
+    for (int i = 0; i < 300; ++i) world->runFrame(kFrame);
+    RenderWorld& render = world->service<RenderWorld>();
+    const int leftOut = static_cast<int>(state.range(0));
+    auto camera = [&](const char* name) -> Camera* {
+        for (Camera* c : render.cameras()) {
+            if (c->gameObject().name == name) return c;
+        }
+        return nullptr;
+    };
+    if (leftOut == 1 && render.sun()) render.sun()->shadows = false;
+    if (Camera* c = leftOut == 2 ? camera("MirrorCamera") : nullptr) c->setEnabled(false);
+    if (Camera* c = leftOut == 3 ? camera("MapCamera") : nullptr) c->setEnabled(false);
+    if (leftOut == 5) render.setBackend(nullptr);
+    const double cpu0 = processCpuSeconds();
+    for (auto _ : state) {
+        world->runFrame(kFrame);
+        const UiDrawList* ui = &world->service<UiSystem>().buildDrawList();
+        render.drawFrame(1280, 720, leftOut == 4 ? nullptr : ui);
+        Image image;
+        render.readScreen(image);
+    }
+    // Every thread's time, the rasteriser's included: steadier than the wall clock on a busy
+    // machine.
+    state.counters["all_cpu_ms"] =
+        (processCpuSeconds() - cpu0) * 1000 / static_cast<double>(state.iterations());
+    state.counters["draws"] = render.stats().drawCalls;
+    state.counters["casters"] = render.stats().shadowCasters;
+    state.counters["ktris"] = static_cast<double>(render.stats().triangles) / 1000.0;
+}
+BENCHMARK(BM_CityFrameSplit)->Unit(benchmark::kMillisecond)->MinTime(2.0)->DenseRange(0, 5);
 
 }  // namespace
 }  // namespace bd
