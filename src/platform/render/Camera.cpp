@@ -25,9 +25,13 @@ Mat4 Camera::viewMatrix() const {
 }
 
 Mat4 Camera::projectionMatrix(float aspect) const {
+    return projectionMatrix(aspect, farClipPlane);
+}
+
+Mat4 Camera::projectionMatrix(float aspect, float farClip) const {
     if (!(aspect > 0)) aspect = 1;
     float n = std::max(nearClipPlane, 1e-4f);
-    float f = std::max(farClipPlane, n + 1e-3f);
+    float f = std::max(farClip, n + 1e-3f);
     if (orthographic) {
         float h = std::max(std::abs(orthographicSize), 1e-4f);
         return glm::ortho(-h * aspect, h * aspect, -h, h, n, f);

@@ -42,6 +42,8 @@ public:
 
     Mat4 viewMatrix() const;
     Mat4 projectionMatrix(float aspect) const;
+    // The same with the far plane at `farClip` (what lies within a distance of the camera).
+    Mat4 projectionMatrix(float aspect, float farClip) const;
     // A point in the world to window pixels (origin top-left) of a target of that size; z is
     // the distance in front of the camera (negative behind it).
     Vec3 worldToScreenPoint(const Vec3& world, int width, int height) const;

@@ -587,9 +587,12 @@ void GlBackend::shadowPass(const FramePlan& plan) {
     glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo_);
     glViewport(0, 0, s.size, s.size);
     glClear(GL_DEPTH_BUFFER_BIT);
-    // Both sides cast (planes and open shapes too); the offset keeps lit surfaces from
-    // shadowing themselves.
-    glDisable(GL_CULL_FACE);
+    // Only the sides facing the sun: the map keeps the nearest surface, and of a closed shape
+    // that is always a sunlit side, so the sides turned away would only be drawn over (the
+    // flat shapes, markings on the ground, face up into the sun). The offset keeps lit
+    // surfaces from shadowing themselves.
+    glEnable(GL_CULL_FACE);
+    glCullFace(GL_BACK);
     glEnable(GL_POLYGON_OFFSET_FILL);
     glPolygonOffset(1.5f, 3.0f);
     glUseProgram(depthInstanced_);
@@ -604,6 +607,11 @@ void GlBackend::shadowPass(const FramePlan& plan) {
             glUseProgram(want);
             program = want;
         }
+        // The sun's view is not mirrored as the cameras' are: its front faces wind the other
+        // way, and a mirrored placement turns them once more (instances share one placement's
+        // handedness).
+        const Mat4& placement = d.instances.empty() ? d.model : d.instances.front().model;
+        glFrontFace(glm::determinant(glm::mat3(placement)) < 0 ? GL_CW : GL_CCW);
         if (!d.instances.empty()) {
             drawInstanced(d, *g);
             continue;
@@ -614,7 +622,7 @@ void GlBackend::shadowPass(const FramePlan& plan) {
         glDrawElements(GL_TRIANGLES, g->indexCount, GL_UNSIGNED_INT, nullptr);
     }
     glDisable(GL_POLYGON_OFFSET_FILL);
-    glEnable(GL_CULL_FACE);
+    glFrontFace(GL_CW);
 }
 
 void GlBackend::drawView(const FramePlan& plan, const ViewPlan& v) {

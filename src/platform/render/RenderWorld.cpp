@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <glm/gtc/matrix_transform.hpp>
+#include <limits>
 
 #include "platform/core/Log.h"
 #include "platform/render/Camera.h"
@@ -11,6 +12,7 @@
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/ParticleEffect.h"
 #include "platform/render/RenderSettings.h"
+#include "platform/render/ShadowVolume.h"
 #include "platform/render/UiBatcher.h"
 
 namespace bd {
@@ -222,48 +224,60 @@ void RenderWorld::drawFrame(int width, int height, const UiDrawList* ui) {
 
 void RenderWorld::planShadows(const Light* light, const Camera* anchor) {
     ShadowPlan& s = plan_.shadow;
-    const Vec3 toLight = plan_.toSun;
-    const float radius = std::max(light->shadowDistance, 1.0f) * 0.5f;
-    const GameObject& cam = anchor->gameObject();
-    const Vec3 center = cam.position() + normalized(cam.forward()) * radius;
-    // Reach toward the sun far enough that buildings outside the shadowed area still throw
-    // their shadows into it.
-    const float back = radius + 80.0f;
-    Vec3 up = std::abs(toLight.y) > 0.99f ? Vec3(0, 0, 1) : Vec3(0, 1, 0);
-    Mat4 view = glm::lookAt(center + toLight * back, center, up);
-    Mat4 proj = glm::ortho(-radius, radius, -radius, radius, 0.1f, back + radius);
     s.size = std::clamp(quality.shadowMapSize, 64, 8192);
-    // Snap the map to whole texels so shadow edges do not crawl as the camera moves.
-    Vec4 origin = proj * view * Vec4(0, 0, 0, 1);
-    Vec2 texel = Vec2(origin) * (float(s.size) * 0.5f);
-    Vec2 offset = (glm::round(texel) - texel) * (2.0f / float(s.size));
-    proj[3][0] += offset.x;
-    proj[3][1] += offset.y;
-    s.lightViewProjection = proj * view;
     s.strength = std::clamp(light->shadowStrength, 0.0f, 1.0f);
     s.enabled = true;
 
-    Frustum volume(s.lightViewProjection);
+    // The part of the main view that shows shadows: up to the shadow distance, between the
+    // lowest and the highest receiver in it.
+    const Vec4 rect = glm::clamp(anchor->rect, Vec4(0.01f), Vec4(1));
+    const float aspect = float(plan_.sceneWidth) * rect.z / (float(plan_.sceneHeight) * rect.w);
+    const float reach = std::min(std::max(light->shadowDistance, 1.0f), anchor->farClipPlane);
+    const Mat4 viewProjection = anchor->projectionMatrix(aspect, reach) * anchor->viewMatrix();
+    const Frustum shown(viewProjection);
+    float lowest = std::numeric_limits<float>::max(), highest = -lowest;
+    auto receives = [&](const Bounds& b) {
+        if (!shown.intersects(b)) return;
+        lowest = std::min(lowest, b.min().y);
+        highest = std::max(highest, b.max().y);
+    };
     for (const StaticBatch& b : batcher_.batches()) {
-        if (!b.castShadows || !volume.intersects(b.bounds)) continue;
+        if (b.receiveShadows) receives(b.bounds);
+    }
+    for (const MovingBatch& b : moving_.batches()) {
+        if (b.receiveShadows) receives(b.bounds);
+    }
+    for (const MovingPiece& p : moving_.pieces()) {
+        if (p.receiveShadows) receives(p.bounds);
+    }
+    if (lowest > highest) lowest = highest = anchor->gameObject().position().y;
+    ShadowVolume volume(viewProjection, plan_.toSun, lowest, highest);
+
+    // Only what can throw a shadow into that part of the view is drawn into the map.
+    for (const StaticBatch& b : batcher_.batches()) {
+        if (!b.castShadows || !volume.castsIntoView(b.bounds)) continue;
+        volume.addCaster(b.bounds);
         DrawItem d;
         d.mesh = b.mesh;
         s.casters.push_back(std::move(d));
     }
     for (const MovingBatch& b : moving_.batches()) {
-        if (!b.castShadows || !volume.intersects(b.bounds)) continue;
+        if (!b.castShadows || !volume.castsIntoView(b.bounds)) continue;
+        volume.addCaster(b.bounds);
         DrawItem d;
         d.mesh = b.mesh;
         s.casters.push_back(std::move(d));
     }
     moving_.instancedDraws(volume, ~0, true, ViewScale::of(proj, center, s.size), s.casters);
     for (const MovingPiece& p : moving_.pieces()) {
-        if (!p.castShadows || p.material->transparent || !volume.intersects(p.bounds)) continue;
+        if (!p.castShadows || p.material->transparent || !volume.castsIntoView(p.bounds)) continue;
+        volume.addCaster(p.bounds);
         DrawItem d;
         d.mesh = p.mesh;
         d.model = p.model;
         s.casters.push_back(std::move(d));
     }
+    s.lightViewProjection = volume.lightViewProjection(s.size);
 }
 
 void RenderWorld::planView(const Camera& cam, int targetWidth, int targetHeight) {
