@@ -175,13 +175,14 @@ float ViewScale::pixelsAcross(const Bounds& b) const {
     return across / std::max(glm::length(b.center - eye), 0.01f);
 }
 
-void MovingBatcher::instancedDraws(const Frustum& volume, int mask, bool casters,
-                                   const ViewScale& scale, std::vector<DrawItem>& out) const {
+void MovingBatcher::instancedDraws(const std::function<bool(const Bounds&)>& inside, int mask,
+                                   bool casters, const ViewScale& scale,
+                                   std::vector<DrawItem>& out) const {
     for (const InstanceGroup& g : groups_) {
         DrawItem fine, coarse;
         for (const InstanceGroup::Copy& c : g.copies) {
             if (casters && !c.castShadows) continue;
-            if (!inMask(mask, c.layer) || !volume.intersects(c.bounds)) continue;
+            if (!inMask(mask, c.layer) || !inside(c.bounds)) continue;
             const float pixels = scale.pixelsAcross(c.bounds);
             if (pixels < hiddenBelowPixels) continue;
             const bool small = g.mesh->coarse && pixels < coarseBelowPixels;

@@ -13,6 +13,7 @@
 //   (nothing merged again, nothing uploaded again), and a view skips the areas outside it;
 // - everything else (large one-off or transparent pieces) is drawn on its own.
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
 #include <tuple>
@@ -93,10 +94,11 @@ public:
     const std::vector<MovingBatch>& batches() const { return batches_; }
     const std::vector<MovingPiece>& pieces() const { return pieces_; }
     const std::vector<InstanceGroup>& instanceGroups() const { return groups_; }
-    // The instanced draws of each group's copies inside `volume` on the layers of `mask` (only
-    // the shadow casters when `casters`), at the detail their size in the view asks for.
-    void instancedDraws(const Frustum& volume, int mask, bool casters, const ViewScale& scale,
-                        std::vector<DrawItem>& out) const;
+    // The instanced draws of each group's copies that `inside` takes (it is given their world
+    // box) on the layers of `mask` (only the shadow casters when `casters`), at the detail
+    // their size in the view asks for.
+    void instancedDraws(const std::function<bool(const Bounds&)>& inside, int mask, bool casters,
+                        const ViewScale& scale, std::vector<DrawItem>& out) const;
     int rebuildCount() const { return rebuilds_; }  // merged meshes rebuilt so far
 
 private:

@@ -268,7 +268,15 @@ void RenderWorld::planShadows(const Light* light, const Camera* anchor) {
         d.mesh = b.mesh;
         s.casters.push_back(std::move(d));
     }
-    moving_.instancedDraws(volume, ~0, true, ViewScale::of(proj, center, s.size), s.casters);
+    auto castsIntoView = [&](const Bounds& b) {
+        if (!volume.castsIntoView(b)) return false;
+        volume.addCaster(b);
+        return true;
+    };
+    ViewScale mapScale;
+    mapScale.pixelsPerMetre = float(s.size) / volume.metresAcross();
+    mapScale.perspective = false;
+    moving_.instancedDraws(castsIntoView, ~0, true, mapScale, s.casters);
     for (const MovingPiece& p : moving_.pieces()) {
         if (!p.castShadows || p.material->transparent || !volume.castsIntoView(p.bounds)) continue;
         volume.addCaster(p.bounds);
@@ -330,8 +338,8 @@ void RenderWorld::planView(const Camera& cam, int targetWidth, int targetHeight)
         keyed.push_back({Material::kOpaqueQueue, sortDistance(b.bounds.center), std::move(d)});
     }
     std::vector<DrawItem> instanced;
-    moving_.instancedDraws(frustum, cam.cullingMask, false,
-                           ViewScale::of(v.projection, eye, v.height), instanced);
+    moving_.instancedDraws([&](const Bounds& b) { return frustum.intersects(b); }, cam.cullingMask,
+                           false, ViewScale::of(v.projection, eye, v.height), instanced);
     // Drawn before the scenery: the copies are mostly close to the camera.
     for (DrawItem& d : instanced) keyed.push_back({Material::kOpaqueQueue, 0.0f, std::move(d)});
     for (const MovingPiece& p : moving_.pieces()) {

@@ -8,6 +8,7 @@
 //   ShadowVolume volume(viewProjection, toSun, lowest, highest);
 //   if (volume.castsIntoView(bounds)) volume.addCaster(bounds);
 //   Mat4 lightViewProjection = volume.lightViewProjection(mapSize);
+#include <algorithm>
 #include <vector>
 
 #include "platform/core/Bounds.h"
@@ -30,6 +31,10 @@ public:
     // keep still as the camera moves.
     Mat4 lightViewProjection(int mapSize) const;
 
+    // The map's width (or height, the larger) in metres, before its sides are rounded.
+    float metresAcross() const {
+        return std::max({lightMax_.x - lightMin_.x, lightMax_.y - lightMin_.y, 1.0f});
+    }
     // The corners of the shadowed part of the view (for checks).
     const std::vector<Vec3>& corners() const { return corners_; }
 
