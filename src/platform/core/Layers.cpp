@@ -10,6 +10,11 @@ std::array<std::string, Layers::kCount>& Layers::names() {
         a[2] = "Ignore Raycast";
         a[4] = "Water";
         a[5] = "UI";
+        // The game's own layers, named here so that every scene and template can use them:
+        // cameras leave them out by their culling masks (the dashboard's map draws neither
+        // street furniture nor people, nor the puffs of dust on layer 1).
+        a[8] = "Props";
+        a[9] = "People";
         return a;
     }();
     return n;
