@@ -13,8 +13,8 @@ std::array<std::string, Layers::kCount>& Layers::names() {
         // The game's own layers, named here so that every scene and template can use them:
         // cameras leave them out by their culling masks (the dashboard's map draws neither
         // street furniture nor people, nor the puffs of dust on layer 1).
-        a[8] = "Props";
-        a[9] = "People";
+        a[9] = "Props";
+        a[10] = "People";
         return a;
     }();
     return n;
