@@ -35,8 +35,10 @@ bool AICarManager::pullingOver() const {
 void AICarManager::update() {
     // The police car that stops the bus keeps its lights flashing through the police scene.
     if (pullingOver()) emissionAnimationActive = true;
+    // The clock first: the sound output is looked up only when a check is due.
+    if (soundPlayed || Time::time() < nextUpdateTime || !isEmergencyVehicle()) return;
     AudioSource* src = output();
-    if (!src || soundPlayed || Time::time() < nextUpdateTime || !isEmergencyVehicle()) return;
+    if (!src) return;
     nextUpdateTime = Time::time() + kCheckInterval;
 
     const int r = Random::global().range(0, kDraws);

@@ -45,8 +45,10 @@ AudioSource* AICarSoundFx::output() const {
 }
 
 void AICarSoundFx::update() {
+    // The clock first: the sound output is looked up only when a check is due.
+    if (soundPlayed || Time::time() < nextUpdateTime) return;
     AudioSource* src = output();
-    if (!src || soundPlayed || Time::time() < nextUpdateTime) return;
+    if (!src) return;
     nextUpdateTime = Time::time() + kCheckInterval;
 
     const int r = Random::global().range(0, kDraws);

@@ -14,6 +14,7 @@
 // another is spawned where the player cannot see it, never inside another body.
 //
 // Walkers (of another system) tell the traffic when they step on and off a crossing.
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -147,6 +148,10 @@ private:
     int recycled_ = 0;
     int respawned_ = 0;
     bool handedOver_ = false;
+    // The traffic's own frame, which the cars are placed in (see pose).
+    std::uint64_t frameStamp_ = 0;
+    Mat4 toFrame_{1};
+    Quat toFrameRotation_{1, 0, 0, 0};
 };
 
 }  // namespace bd

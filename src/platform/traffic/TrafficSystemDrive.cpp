@@ -371,7 +371,21 @@ void TrafficSystem::pose(Car& car) {
     if (!tc) return;
     Vec3 tangent;
     Vec3 p = graph_.pointAt(car.segment, car.s, &tangent);
-    tc->gameObject().setPositionAndRotation(p, lookRotation(tangent));
+    GameObject& body = tc->gameObject();
+    if (body.parent() != &gameObject()) {
+        body.setPositionAndRotation(p, lookRotation(tangent));
+        return;
+    }
+    // The cars hang under the traffic: their place in its frame, from its placement worked out
+    // once while it stays put, instead of inverting it again for every car every step.
+    const std::uint64_t stamp = gameObject().placementStamp();
+    if (stamp != frameStamp_) {
+        frameStamp_ = stamp;
+        toFrame_ = gameObject().worldToLocal();
+        toFrameRotation_ = glm::inverse(gameObject().rotation());
+    }
+    body.setLocalPosition(Vec3(toFrame_ * Vec4(p, 1)));
+    body.setLocalRotation(glm::normalize(toFrameRotation_ * lookRotation(tangent)));
 }
 
 }  // namespace bd
