@@ -5,6 +5,7 @@
 #include <limits>
 
 #include "level/GameManager.h"
+#include "objectives/AutoBarrier.h"
 #include "objectives/BusStop.h"
 #include "objectives/Secret.h"
 #include "platform/core/Log.h"
@@ -26,6 +27,7 @@ namespace {
 
 constexpr float kStopAvoidance = 2000;  // extra metres for a lane through a stop's zone
 constexpr float kStopLaneReach = 3;     // a lane this near a stop's zone passes through it
+constexpr float kBoomMargin = 1.0f;     // room kept beside the bus from a boom, m
 constexpr float kStuckSeconds = 2;      // wanting to move but standing this long: back off
 constexpr float kReverseSeconds = 3;    // how long the bus backs off
 constexpr float kBoardingTimeout = 40;  // the longest the bot waits in a stop's zone
@@ -465,6 +467,7 @@ bool DriverBot::obstacleAhead(WheelDrive& bus, const Vec3& direction, float rang
             for (const RaycastHit& hit : Physics::raycastAll(from, d, range)) {
                 if (!hit.gameObject || hit.gameObject->isChildOf(&me)) continue;
                 if (hit.collider && hit.collider->isTrigger) continue;
+                if (hit.gameObject->getComponent<AutoBarrier>()) continue;  // waited for below
                 // A traffic car counts where it stands on the way the bus will take, not
                 // where the straight cast meets it beside a curve.
                 if (auto* car = hit.gameObject->getComponentInParent<TrafficCar>()) {
@@ -472,6 +475,28 @@ bool DriverBot::obstacleAhead(WheelDrive& bus, const Vec3& direction, float rang
                     waitingForTraffic_ = true;
                 }
                 what = hit.gameObject->path();
+                return true;
+            }
+        }
+        // A barrier's boom reaching over the way ahead (down, or not yet up by its post) is
+        // waited for: it swings up again, as a driver at a car park gate knows.
+        if (!barriersLooked_) {
+            for (AutoBarrier* b : world().findObjectsOfType<AutoBarrier>())
+                barriers_.emplace_back(b);
+            barriersLooked_ = true;
+        }
+        const std::vector<Vec3> ahead = routeAhead(bus, range + 4);
+        for (const Ref<AutoBarrier>& ref : barriers_) {
+            AutoBarrier* boom = ref.get();
+            auto* box = boom ? boom->getComponent<BoxCollider>() : nullptr;
+            if (!box || boom->stopped || !box->isActiveAndEnabled()) continue;
+            const Bounds b = box->bounds();
+            const float reach = halfWidth_ + kBoomMargin;
+            for (const Vec3& p : ahead) {
+                if (std::abs(p.x - b.center.x) > b.extents.x + reach) continue;
+                if (std::abs(p.z - b.center.z) > b.extents.z + reach) continue;
+                waitingForTraffic_ = true;
+                what = boom->gameObject().path();
                 return true;
             }
         }

@@ -22,6 +22,7 @@
 
 namespace bd {
 
+class AutoBarrier;
 class BusStop;
 class TrafficCar;
 class TrafficSystem;
@@ -109,6 +110,8 @@ private:
     mutable bool waitingForTraffic_ = false;  // what stops it now is a traffic car
     mutable Ref<TrafficSystem> traffic_;      // the scene's traffic, looked up once
     mutable bool trafficLooked_ = false;
+    mutable std::vector<Ref<AutoBarrier>> barriers_;  // the scene's barriers, looked up once
+    mutable bool barriersLooked_ = false;
 };
 
 // Registers RouteGraph for scene data.
