@@ -38,6 +38,11 @@ std::vector<GraphicsQuality::Rung> buildLadder() {
     next([](auto& q) { q.render.targetScale = 0.5f; });
     next([](auto& q) { q.render.renderScale = 0.5f; });
     next([](auto& q) { q.drawDistance = 150; });  // Low
+    // Further down only Auto goes, on a device that cannot hold the frame rate even at Low.
+    next([](auto& q) { q.render.targetInterval = 4; });
+    next([](auto& q) { q.render.shadowInterval = 4; });
+    next([](auto& q) { q.render.renderScale = 0.4f; });
+    next([](auto& q) { q.drawDistance = 100; });
     return ladder;
 }
 

@@ -3,7 +3,8 @@
 // "Quality". Each is a rung on one ladder of single changes from the best picture down: the
 // 3D view's render scale (the HUD always stays at full resolution), the shadow map's size and
 // how often it is redrawn, the mirror's size and refresh, and the draw distance, which never
-// goes above the player's own "DrawDistance". Low, Medium and High are fixed rungs. Auto
+// goes above the player's own "DrawDistance". Low, Medium and High are fixed rungs; below
+// Low there are a few more that only Auto takes, for a device too weak even for Low. Auto
 // starts on the rung it last settled on ("AutoQualityStep") and a frame governor moves it one
 // rung at a time to hold 60 frames a second, saying on the dashboard's message line what it
 // changed. Only real (wall clock) frame times move it: a headless run keeps its rung.
