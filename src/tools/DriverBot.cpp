@@ -495,7 +495,7 @@ bool DriverBot::obstacleAhead(WheelDrive& bus, const Vec3& direction, float rang
             for (const Vec3& p : ahead) {
                 if (std::abs(p.x - b.center.x) > b.extents.x + reach) continue;
                 if (std::abs(p.z - b.center.z) > b.extents.z + reach) continue;
-                waitingForTraffic_ = true;
+                waitingForTraffic_ = waitingForBarrier_ = true;
                 what = boom->gameObject().path();
                 return true;
             }
@@ -677,7 +677,7 @@ DriverBot::Controls DriverBot::drive(WheelDrive& bus) {
     if (misalign > 30) target = std::min(target, turnSpeed);
     float stopping = speed * speed / (2 * braking) + 2.5f;
     std::string what;
-    waitingForTraffic_ = false;
+    waitingForTraffic_ = waitingForBarrier_ = false;
     bool blocked = obstacleAhead(bus, toAim, stopping, what);
     // As a driver would: it waits for the cars that have their way across its own.
     if (!blocked && trafficInTheWay(bus, routeAhead(bus, stopping + 6), what))
@@ -693,8 +693,10 @@ DriverBot::Controls DriverBot::drive(WheelDrive& bus) {
         c.gas = bus.brakesOn ? 1.0f : std::clamp(0.45f + error * 0.8f, 0.0f, 1.0f);
     }
     if (blocked)
-        status =
-            (waitingForTraffic_ ? "waiting for traffic: " : "stopped for an obstacle: ") + what;
+        status = (waitingForBarrier_   ? "waiting for a barrier: "
+                  : waitingForTraffic_ ? "waiting for traffic: "
+                                       : "stopped for an obstacle: ") +
+                 what;
 
     // A bus that wants to move but stands against something backs off a few metres, its
     // wheels turned the other way, and tries again.

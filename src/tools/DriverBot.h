@@ -112,6 +112,7 @@ private:
     mutable bool trafficLooked_ = false;
     mutable std::vector<Ref<AutoBarrier>> barriers_;  // the scene's barriers, looked up once
     mutable bool barriersLooked_ = false;
+    mutable bool waitingForBarrier_ = false;  // what stops it now is a barrier's boom
 };
 
 // Registers RouteGraph for scene data.

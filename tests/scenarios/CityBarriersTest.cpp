@@ -13,6 +13,7 @@
 #include "platform/core/Time.h"
 #include "platform/core/World.h"
 #include "scenarios/ScenarioRun.h"
+#include "tools/DriverBot.h"
 #include "vehicle/WheelDrive.h"
 
 namespace bd::scenario {
@@ -42,6 +43,8 @@ TEST(CityBarriers, TheBotIsLetInAtTheSwingingGateAndParksWhileTheOtherGateSwings
             notes["west stopped"] = westStopped;
             notes["east stopped"] = eastStopped;
         }
+        if (DriverBot* bot = world.findObjectOfType<DriverBot>())
+            if (bot->status.starts_with("waiting for a barrier: ")) notes["waited for a boom"] = 1;
         if (WheelDrive* bus = levelBus()) {
             const Vec3 p = bus->gameObject().position();
             if (p.x > 12 && p.x < 88 && p.z > 10 && p.z < 90) notes["in the car park"] = 1;
@@ -51,6 +54,7 @@ TEST(CityBarriers, TheBotIsLetInAtTheSwingingGateAndParksWhileTheOtherGateSwings
     ASSERT_EQ(r.report["state"], "LevelCompleted") << describe(r);
     EXPECT_EQ(r.report["crashes"], 0) << describe(r);
     EXPECT_EQ(r.notes["in the car park"], 1);
+    EXPECT_EQ(r.notes["waited for a boom"], 1) << "the bot came while the booms were down";
     // The west booms swung up while the bus came and either let it under or stopped at its
     // touch; the east ones, far from the bus, kept their whole cycle going.
     EXPECT_LE(r.notes["west lowest angle"], 300) << describe(r);
