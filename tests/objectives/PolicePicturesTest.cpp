@@ -7,7 +7,7 @@
 #include <memory>
 #include <string>
 
-#include "hud/CityFixture.h"
+#include "hud/CityPicturesFixture.h"
 #include "objectives/AICarManager.h"
 #include "platform/physics/Physics.h"
 #include "platform/physics/RaycastHit.h"
@@ -21,22 +21,8 @@
 namespace bd::test {
 namespace {
 
-OffscreenContext* offscreen() {
-    static std::unique_ptr<OffscreenContext> ctx = std::make_unique<OffscreenContext>();
-    return ctx->ok() ? ctx.get() : nullptr;
-}
-
-class PolicePictures : public CityFixture {
+class PolicePictures : public CityPicturesFixture {
 protected:
-    void SetUp() override {
-        CityFixture::SetUp();
-        ASSERT_TRUE(offscreen()) << "no offscreen OpenGL context: the pictures cannot be drawn";
-        loadCity();
-        render = &world.service<RenderWorld>();
-        render->setBackend(offscreen()->createBackend());
-        render->readBackRenderTargets = true;
-    }
-
     // A police car `ahead` metres in front of the bus and `aside` to its right, on the
     // ground, turned by `yaw` from the bus's heading.
     GameObject* policeCar(float ahead, float aside, float yaw) {
@@ -49,16 +35,6 @@ protected:
         RaycastHit ground;
         if (Physics::raycast(at + Vec3(0, 5, 0), Vec3(0, -1, 0), ground, 20)) at.y = ground.point.y;
         return world.instantiate(t, at, b.rotation() * euler({0, yaw, 0}));
-    }
-
-    Image shoot(const std::string& name, int w, int h) {
-        Screen::setSize(w, h);
-        frame();
-        render->drawFrame(w, h, &world.service<UiSystem>().buildDrawList());
-        Image img;
-        EXPECT_TRUE(render->readScreen(img));
-        EXPECT_TRUE(Screenshot::writePng(std::string(BD_BINARY_DIR) + "/" + name, img));
-        return img;
     }
 
     // Mean brightness (0..1) of the pixels around where `point` is drawn.
@@ -76,8 +52,6 @@ protected:
             }
         return n ? float(sum / n) : -1;
     }
-
-    RenderWorld* render = nullptr;
 };
 
 // The siren's mark set as the siren sets it; the traffic's flashing then lights and darkens

@@ -8,7 +8,7 @@
 #include <memory>
 #include <string>
 
-#include "hud/CityFixture.h"
+#include "hud/CityPicturesFixture.h"
 #include "objectives/Secret.h"
 #include "platform/core/Time.h"
 #include "platform/physics/Collider.h"
@@ -22,22 +22,8 @@
 namespace bd::test {
 namespace {
 
-OffscreenContext* offscreen() {
-    static std::unique_ptr<OffscreenContext> ctx = std::make_unique<OffscreenContext>();
-    return ctx->ok() ? ctx.get() : nullptr;
-}
-
-class SecretPictures : public CityFixture {
+class SecretPictures : public CityPicturesFixture {
 protected:
-    void SetUp() override {
-        CityFixture::SetUp();
-        ASSERT_TRUE(offscreen()) << "no offscreen OpenGL context: the pictures cannot be drawn";
-        loadCity();
-        render = &world.service<RenderWorld>();
-        render->setBackend(offscreen()->createBackend());
-        render->readBackRenderTargets = true;
-    }
-
     // A coin secret from the template `ahead` metres in front of the bus, on the ground.
     Secret* secretAhead(float ahead) {
         Template t;
@@ -53,16 +39,6 @@ protected:
         auto* s = o->getComponent<Secret>();
         s->amountInt = 50;
         return s;
-    }
-
-    Image shoot(const std::string& name, int w, int h) {
-        Screen::setSize(w, h);
-        frame();
-        render->drawFrame(w, h, &world.service<UiSystem>().buildDrawList());
-        Image img;
-        EXPECT_TRUE(render->readScreen(img));
-        EXPECT_TRUE(Screenshot::writePng(std::string(BD_BINARY_DIR) + "/" + name, img));
-        return img;
     }
 
     // Mean colour (0..1 per channel) of the pixels around where `point` is drawn; r < 0 when
@@ -83,8 +59,6 @@ protected:
         if (!n) return {-1, -1, -1, 1};
         return {float(sum[0] / n), float(sum[1] / n), float(sum[2] / n), 1};
     }
-
-    RenderWorld* render = nullptr;
 };
 
 TEST_F(SecretPictures, AGlowingCoinAheadAndTheMessageOnceTheBusHasIt) {

@@ -9,7 +9,7 @@
 #include <memory>
 #include <string>
 
-#include "hud/CityFixture.h"
+#include "hud/CityPicturesFixture.h"
 #include "objectives/AIAirplane.h"
 #include "objectives/AutoBarrier.h"
 #include "platform/render/Camera.h"
@@ -20,41 +20,21 @@
 namespace bd::test {
 namespace {
 
-OffscreenContext* offscreen() {
-    static std::unique_ptr<OffscreenContext> ctx = std::make_unique<OffscreenContext>();
-    return ctx->ok() ? ctx.get() : nullptr;
-}
-
-class SkyAndGatePictures : public CityFixture {
+class SkyAndGatePictures : public CityPicturesFixture {
 protected:
     void SetUp() override {
-        CityFixture::SetUp();
-        ASSERT_TRUE(offscreen()) << "no offscreen OpenGL context: the pictures cannot be drawn";
-        loadCity();
-        render = &world.service<RenderWorld>();
-        render->setBackend(offscreen()->createBackend());
-        render->readBackRenderTargets = true;
+        CityPicturesFixture::SetUp();
+        if (HasFatalFailure()) return;
         // The bus on the street west of the car park, facing north-east towards its west gate.
         bus->gameObject().setPosition({-3.5f, 0.2f, 30});
         bus->gameObject().setRotation(euler({0, 18, 0}));
         run(2);
     }
 
-    Image shoot(const std::string& name, int w, int h) {
-        Screen::setSize(w, h);
-        frame();
-        render->drawFrame(w, h, &world.service<UiSystem>().buildDrawList());
-        Image img;
-        EXPECT_TRUE(render->readScreen(img));
-        EXPECT_TRUE(Screenshot::writePng(std::string(BD_BINARY_DIR) + "/" + name, img));
-        return img;
-    }
     bool inView(const Vec3& point, const Image& img) const {
         const Vec3 s = Camera::main()->worldToScreenPoint(point, img.width, img.height);
         return s.z > 0 && s.x >= 0 && s.y >= 0 && s.x < img.width && s.y < img.height;
     }
-
-    RenderWorld* render = nullptr;
 };
 
 TEST_F(SkyAndGatePictures, TheWestGatesBoomsHalfUp) {
