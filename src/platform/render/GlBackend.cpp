@@ -40,6 +40,47 @@ struct Stream {  // a vertex and index buffer refilled every frame
     GLuint vao = 0, vbo = 0, ibo = 0;
 };
 
+// A framebuffer with a colour and a depth buffer of one size, made on first use and
+// remade when the size changes.
+struct ColourAndDepth {
+    GLuint fbo = 0, color = 0, depth = 0;
+    int width = 0, height = 0;
+
+    // Binds it at that size; false (and a message naming `what`) when the driver refuses it.
+    bool bind(int w, int h, const char* what) {
+        if (!fbo || width != w || height != h) {
+            if (!fbo) {
+                glGenFramebuffers(1, &fbo);
+                glGenRenderbuffers(1, &color);
+                glGenRenderbuffers(1, &depth);
+            }
+            glBindRenderbuffer(GL_RENDERBUFFER, color);
+            glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, w, h);
+            glBindRenderbuffer(GL_RENDERBUFFER, depth);
+            glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, w, h);
+            glBindFramebuffer(GL_FRAMEBUFFER, fbo);
+            glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, color);
+            glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, depth);
+            width = w;
+            height = h;
+            if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) {
+                Log::error(Log::cat("renderer: cannot make a ", w, "x", h, " ", what));
+                width = height = 0;
+                return false;
+            }
+        }
+        glBindFramebuffer(GL_FRAMEBUFFER, fbo);
+        return true;
+    }
+
+    void release() {
+        if (!fbo) return;
+        glDeleteFramebuffers(1, &fbo);
+        glDeleteRenderbuffers(1, &color);
+        glDeleteRenderbuffers(1, &depth);
+    }
+};
+
 struct LitUniforms {
     GLint model, normalMatrix, viewProjection, shadowMatrix, baseColor, emission, texture,
         shadowMap, shadowOn, shadowStrength, shadowTexel, toSun, sunColor, ambient, cameraPosition,
@@ -137,10 +178,8 @@ private:
     GLuint white_ = 0;
     GLuint shadowTex_ = 0, shadowFbo_ = 0;
     int shadowSize_ = 0;
-    GLuint screenFbo_ = 0, screenColor_ = 0, screenDepth_ = 0;
-    int screenWidth_ = 0, screenHeight_ = 0;
-    GLuint sceneFbo_ = 0, sceneColor_ = 0, sceneDepth_ = 0;  // the 3D view below full scale
-    int sceneWidth_ = 0, sceneHeight_ = 0;
+    ColourAndDepth screen_;  // the offscreen context's screen
+    ColourAndDepth scene_;   // the 3D view below full scale
     bool haveScreen_ = false;
     int frameWidth_ = 0, frameHeight_ = 0;  // the screen size of the last frame
     Stream particles_, uiStream_;
@@ -269,16 +308,8 @@ void GlBackend::release() {
     glDeleteTextures(1, &white_);
     glDeleteTextures(1, &shadowTex_);
     glDeleteFramebuffers(1, &shadowFbo_);
-    if (screenFbo_) {
-        glDeleteFramebuffers(1, &screenFbo_);
-        glDeleteRenderbuffers(1, &screenColor_);
-        glDeleteRenderbuffers(1, &screenDepth_);
-    }
-    if (sceneFbo_) {
-        glDeleteFramebuffers(1, &sceneFbo_);
-        glDeleteRenderbuffers(1, &sceneColor_);
-        glDeleteRenderbuffers(1, &sceneDepth_);
-    }
+    screen_.release();
+    scene_.release();
     glDeleteBuffers(1, &instanceVbo_);
     for (GLuint p : {lit_, depth_, particle_, ui_, litInstanced_, depthInstanced_}) {
         if (p) glDeleteProgram(p);
@@ -426,31 +457,7 @@ bool GlBackend::bindScreen(int width, int height) {
         glBindFramebuffer(GL_FRAMEBUFFER, 0);
         return true;
     }
-    if (!screenFbo_ || screenWidth_ != width || screenHeight_ != height) {
-        if (!screenFbo_) {
-            glGenFramebuffers(1, &screenFbo_);
-            glGenRenderbuffers(1, &screenColor_);
-            glGenRenderbuffers(1, &screenDepth_);
-        }
-        glBindRenderbuffer(GL_RENDERBUFFER, screenColor_);
-        glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, width, height);
-        glBindRenderbuffer(GL_RENDERBUFFER, screenDepth_);
-        glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, width, height);
-        glBindFramebuffer(GL_FRAMEBUFFER, screenFbo_);
-        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER,
-                                  screenColor_);
-        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER,
-                                  screenDepth_);
-        screenWidth_ = width;
-        screenHeight_ = height;
-        if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) {
-            Log::error(Log::cat("renderer: cannot make a ", width, "x", height, " screen"));
-            screenWidth_ = screenHeight_ = 0;
-            return false;
-        }
-    }
-    glBindFramebuffer(GL_FRAMEBUFFER, screenFbo_);
-    return true;
+    return screen_.bind(width, height, "screen");
 }
 
 bool scaledScene(const FramePlan& plan) {
@@ -462,38 +469,13 @@ bool scaledScene(const FramePlan& plan) {
 // the scene's size below it.
 bool GlBackend::bindScene(const FramePlan& plan) {
     if (!scaledScene(plan)) return bindScreen(plan.width, plan.height);
-    const int width = plan.sceneWidth, height = plan.sceneHeight;
-    if (!sceneFbo_ || sceneWidth_ != width || sceneHeight_ != height) {
-        if (!sceneFbo_) {
-            glGenFramebuffers(1, &sceneFbo_);
-            glGenRenderbuffers(1, &sceneColor_);
-            glGenRenderbuffers(1, &sceneDepth_);
-        }
-        glBindRenderbuffer(GL_RENDERBUFFER, sceneColor_);
-        glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, width, height);
-        glBindRenderbuffer(GL_RENDERBUFFER, sceneDepth_);
-        glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, width, height);
-        glBindFramebuffer(GL_FRAMEBUFFER, sceneFbo_);
-        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER,
-                                  sceneColor_);
-        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER,
-                                  sceneDepth_);
-        sceneWidth_ = width;
-        sceneHeight_ = height;
-        if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) {
-            Log::error(Log::cat("renderer: cannot make a ", width, "x", height, " view"));
-            sceneWidth_ = sceneHeight_ = 0;
-            return false;
-        }
-    }
-    glBindFramebuffer(GL_FRAMEBUFFER, sceneFbo_);
-    return true;
+    return scene_.bind(plan.sceneWidth, plan.sceneHeight, "view");
 }
 
 // Scales the smaller picture up to fill the screen, smoothly.
 void GlBackend::showScene(const FramePlan& plan) {
-    glBindFramebuffer(GL_READ_FRAMEBUFFER, sceneFbo_);
-    GLuint screen = offscreen_ ? screenFbo_ : 0;
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, scene_.fbo);
+    GLuint screen = offscreen_ ? screen_.fbo : 0;
     glBindFramebuffer(GL_DRAW_FRAMEBUFFER, screen);
     glDisable(GL_SCISSOR_TEST);
     glBlitFramebuffer(0, 0, plan.sceneWidth, plan.sceneHeight, 0, 0, plan.width, plan.height,
@@ -805,7 +787,7 @@ bool GlBackend::readScreen(Image& out) {
     if (!haveScreen_ || failed_ || !current()) return false;
     const int w = frameWidth_, h = frameHeight_;
     if (w <= 0 || h <= 0) return false;
-    glBindFramebuffer(GL_FRAMEBUFFER, offscreen_ ? screenFbo_ : 0);
+    glBindFramebuffer(GL_FRAMEBUFFER, offscreen_ ? screen_.fbo : 0);
     Image img(w, h);
     glPixelStorei(GL_PACK_ALIGNMENT, 1);
     glReadPixels(0, 0, w, h, GL_RGBA, GL_UNSIGNED_BYTE, img.rgba.data());
