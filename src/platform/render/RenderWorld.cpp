@@ -241,12 +241,13 @@ void RenderWorld::planShadows(const Light* light, const Camera* anchor) {
         lowest = std::min(lowest, b.min().y);
         highest = std::max(highest, b.max().y);
     };
-    for (const StaticBatch& b : batcher_.batches()) {
-        if (b.receiveShadows) receives(b.bounds);
-    }
-    for (const MovingBatch& b : moving_.batches()) {
-        if (b.receiveShadows) receives(b.bounds);
-    }
+    auto batchesReceive = [&](const auto& batches) {
+        for (const auto& b : batches) {
+            if (b.receiveShadows) receives(b.bounds);
+        }
+    };
+    batchesReceive(batcher_.batches());
+    batchesReceive(moving_.batches());
     for (const MovingPiece& p : moving_.pieces()) {
         if (p.receiveShadows) receives(p.bounds);
     }
@@ -254,25 +255,21 @@ void RenderWorld::planShadows(const Light* light, const Camera* anchor) {
     ShadowVolume volume(viewProjection, plan_.toSun, lowest, highest);
 
     // Only what can throw a shadow into that part of the view is drawn into the map.
-    for (const StaticBatch& b : batcher_.batches()) {
-        if (!b.castShadows || !volume.castsIntoView(b.bounds)) continue;
-        volume.addCaster(b.bounds);
-        DrawItem d;
-        d.mesh = b.mesh;
-        s.casters.push_back(std::move(d));
-    }
-    for (const MovingBatch& b : moving_.batches()) {
-        if (!b.castShadows || !volume.castsIntoView(b.bounds)) continue;
-        volume.addCaster(b.bounds);
-        DrawItem d;
-        d.mesh = b.mesh;
-        s.casters.push_back(std::move(d));
-    }
     auto castsIntoView = [&](const Bounds& b) {
         if (!volume.castsIntoView(b)) return false;
         volume.addCaster(b);
         return true;
     };
+    auto batchesCast = [&](const auto& batches) {
+        for (const auto& b : batches) {
+            if (!b.castShadows || !castsIntoView(b.bounds)) continue;
+            DrawItem d;
+            d.mesh = b.mesh;
+            s.casters.push_back(std::move(d));
+        }
+    };
+    batchesCast(batcher_.batches());
+    batchesCast(moving_.batches());
     ViewScale mapScale;
     mapScale.pixelsPerMetre = float(s.size) / volume.metresAcross();
     mapScale.perspective = false;
@@ -321,22 +318,19 @@ void RenderWorld::planView(const Camera& cam, int targetWidth, int targetHeight)
         DrawItem item;
     };
     std::vector<Keyed> keyed;
-    for (const StaticBatch& b : batcher_.batches()) {
-        if (!inMask(cam.cullingMask, b.layer) || !frustum.intersects(b.bounds)) continue;
-        DrawItem d;
-        d.mesh = b.mesh;
-        d.texture = b.texture;
-        d.receiveShadows = b.receiveShadows;
-        keyed.push_back({Material::kOpaqueQueue, sortDistance(b.bounds.center), std::move(d)});
-    }
-    for (const MovingBatch& b : moving_.batches()) {
-        if (!inMask(cam.cullingMask, b.layer) || !frustum.intersects(b.bounds)) continue;
-        DrawItem d;
-        d.mesh = b.mesh;
-        d.texture = b.texture;
-        d.receiveShadows = b.receiveShadows;
-        keyed.push_back({Material::kOpaqueQueue, sortDistance(b.bounds.center), std::move(d)});
-    }
+    // The merged scenery and the merged moving models draw the same way.
+    auto addBatches = [&](const auto& batches) {
+        for (const auto& b : batches) {
+            if (!inMask(cam.cullingMask, b.layer) || !frustum.intersects(b.bounds)) continue;
+            DrawItem d;
+            d.mesh = b.mesh;
+            d.texture = b.texture;
+            d.receiveShadows = b.receiveShadows;
+            keyed.push_back({Material::kOpaqueQueue, sortDistance(b.bounds.center), std::move(d)});
+        }
+    };
+    addBatches(batcher_.batches());
+    addBatches(moving_.batches());
     std::vector<DrawItem> instanced;
     moving_.instancedDraws([&](const Bounds& b) { return frustum.intersects(b); }, cam.cullingMask,
                            false, ViewScale::of(v.projection, eye, v.height), instanced);
