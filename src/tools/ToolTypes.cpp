@@ -2,6 +2,7 @@
 
 #include "tools/ActionEvents.h"
 #include "tools/DisableEvent.h"
+#include "tools/KeyListener.h"
 #include "tools/LookAt.h"
 #include "tools/MoveObject.h"
 #include "tools/Movement.h"
@@ -12,6 +13,7 @@ namespace bd {
 void registerToolTypes() {
     Registry::add<ActionEvents>("ActionEvents");
     Registry::add<DisableEvent>("DisableEvent");
+    Registry::add<KeyListener>("KeyListener");
     Registry::add<MoveObject>("MoveObject");
     Registry::add<Spinning>("Spinning");
     Registry::add<Movement>("Movement");
