@@ -1,6 +1,7 @@
 #include "vehicle/VehicleTypes.h"
 
 #include "platform/audio/AudioTypes.h"
+#include "platform/carkit/CarKitTypes.h"
 #include "platform/core/Reflect.h"
 #include "vehicle/BrakePedal.h"
 #include "vehicle/ControlPanelMount.h"
@@ -8,6 +9,10 @@
 #include "vehicle/Gear.h"
 #include "vehicle/HoldButton.h"
 #include "vehicle/InputManager.h"
+#include "vehicle/JCollide.h"
+#include "vehicle/JControlledCar.h"
+#include "vehicle/JSpawnGhosts.h"
+#include "vehicle/JTeleport.h"
 #include "vehicle/KeyButton.h"
 #include "vehicle/SteerButton.h"
 #include "vehicle/SteeringWheelTouch.h"
@@ -28,6 +33,12 @@ void registerVehicleTypes() {
     Registry::add<KeyButton>("KeyButton");
     Registry::add<ControlPanelMount>("ControlPanelMount");
     Registry::add<SteerButton>("SteerButton");
+    // The kit car's scripts sit on the car kit's components.
+    registerCarKitTypes();
+    Registry::add<JControlledCar>("JControlledCar");
+    Registry::add<JSpawnGhosts>("JSpawnGhosts");
+    Registry::add<JTeleport>("JTeleport");
+    Registry::add<JCollide>("JCollide");
 }
 
 }  // namespace bd
