@@ -7,6 +7,7 @@
 #ifdef BD_WITH_GAME
 #include "game/GameTypes.h"
 #include "level/LevelLaunch.h"
+#include "level/LevelTypes.h"
 #include "objectives/ObjectiveTypes.h"
 #include "platform/scene/SceneManager.h"
 #include "tools/DriverBot.h"
@@ -23,7 +24,9 @@ int main(int argc, char** argv) {
 #ifdef BD_WITH_GAME
     hooks.registerTypes = [] {
         bd::registerGameTypes();
-        // Stops and trigger zones have rules of their own that the scene check applies.
+        // Level scenes, stops and trigger zones have rules of their own that the scene check
+        // applies.
+        bd::SceneManager::addCheckRule(bd::checkLevelScene);
         bd::SceneManager::addCheckRule(bd::checkObjectiveScene);
     };
     // --level and --bus choose the level and the bus as the menus would have.

@@ -8,6 +8,7 @@
 #include "ads/AdMobAds.h"
 #include "cameras/DriftCamera.h"
 #include "hud/AutomotiveGUI.h"
+#include "level/LevelLaunch.h"
 #include "menus/MenuNavigator.h"
 #include "objectives/ParkingLot.h"
 #include "platform/app/Application.h"
@@ -425,6 +426,20 @@ void GameManager::loadLevelSelect() {
     if (gameState == GameState::LevelCompletedAnimation) return;
     if (gameState == GameState::LevelCompleted) setNextLevel();
     SceneManager::loadScene("LevelMenu");
+}
+
+void GameManager::checkScene(const World& world, const std::string& file, SceneProblems& problems) {
+    for (GameManager* gm : world.findObjectsOfType<GameManager>(true)) {
+        const int count = gm->levelCount();
+        if (count == 0 || count == LevelLaunch::kLevels) continue;  // no layouts: a menu scene
+        problems.push_back(
+            {file, gm->gameObject().path() + ".parkingLotTemplates",
+             Log::cat("a level scene lists one layout for each of the game's ",
+                      LevelLaunch::kLevels,
+                      " levels (its own fifteen for its chapter, layouts of like difficulty for "
+                      "the others); this one lists ",
+                      count)});
+    }
 }
 
 void GameManager::resetCurrentLevelIndex() {

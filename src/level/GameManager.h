@@ -7,6 +7,17 @@
 //
 // The layout is held as the object created from its template (`parkingLot`); its parking
 // component is reached from that object, and the bus starts at its "SpawnPoint" child.
+//
+// Levels and layouts. The game has 45 levels in three chapters of fifteen, each chapter played
+// in a scene of its own ("City1" levels 1-15, "City2" 16-30, "City3" 31-45). Every level scene
+// lists 45 entries in `parkingLotTemplates`, entry n-1 for level n, so that any level started
+// in any level scene plays soundly:
+//   - in its own chapter's places (entries (c-1)*15 ... c*15-1 for chapter c), its own fifteen
+//     layouts in order of rising difficulty;
+//   - in every other chapter's places, its own layouts of like difficulty: level k of another
+//     chapter (k = 1 ... 15 within that chapter) plays this scene's layout of rank k.
+// So "City1" lists L1 ... L15 three times over. The scene check refuses a level scene (one
+// whose controller lists any layout) whose list is not 45 long.
 #include <functional>
 #include <string>
 #include <vector>
@@ -17,6 +28,7 @@
 #include "platform/core/Ref.h"
 #include "platform/core/Template.h"
 #include "platform/physics/Collision.h"
+#include "platform/scene/SceneProblem.h"
 
 namespace bd {
 
@@ -123,8 +135,10 @@ public:
     int getDefaultTrafficDensity() const { return defaultTrafficDensity; }
     int getPassengersOnBoard() const { return passengersOnBoard; }
     Routine brakeLightsAnimatin();
-    // The number of level layouts, that is of levels.
+    // The number of level layouts, that is of levels (45 in every level scene).
     int levelCount() const { return static_cast<int>(parkingLotTemplates.size()); }
+    // The scene check's rule: a level scene lists one layout per level of the game.
+    static void checkScene(const World& world, const std::string& file, SceneProblems& problems);
 
     // Results and earnings.
     void addCoins(int amount);

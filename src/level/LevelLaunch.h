@@ -5,11 +5,13 @@
 
 namespace bd::LevelLaunch {
 
-// Levels per chapter; chapter c plays levels (c-1)*15+1 ... c*15.
+// Levels per chapter; chapter c plays levels (c-1)*15+1 ... c*15 in the scene "City" + c.
 constexpr int kLevelsPerChapter = 15;
+constexpr int kChapters = 3;
+constexpr int kLevels = kChapters * kLevelsPerChapter;
 
-// The scene of a level's chapter. Only the first city is built, so the later chapters play
-// in it too.
+// The scene of a level's chapter; "City1" while the game has no scene of that name (every
+// level scene plays every level, see GameManager).
 std::string sceneForLevel(int level);
 
 // Stores "CurrentLevelIndex" = level (when level >= 1) and "SelectedVehicle" = bus (when

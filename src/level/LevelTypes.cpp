@@ -11,4 +11,8 @@ void registerLevelTypes() {
     Registry::add<FallGuard>("FallGuard");
 }
 
+void checkLevelScene(const World& world, const std::string& file, SceneProblems& problems) {
+    GameManager::checkScene(world, file, problems);
+}
+
 }  // namespace bd

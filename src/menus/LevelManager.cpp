@@ -93,13 +93,21 @@ void LevelManager::closeLevelPanel() {
 }
 
 void LevelManager::loadLevel(const std::string& levelName) {
-    // A chapter naming a scene the game does not have would leave an empty screen: stay here.
-    if (world().service<SceneManager>().list().indexOf(levelName) < 0) {
-        Log::error(Log::cat("Level select: there is no scene \"", levelName, "\" to play"));
+    // A chapter naming a scene the game does not have plays its level in the fallback scene;
+    // with none of the two, loading would leave an empty screen: stay here.
+    const SceneList& scenes = world().service<SceneManager>().list();
+    std::string scene = levelName;
+    if (scenes.indexOf(scene) < 0) {
+        Log::warning(Log::cat("Level select: there is no scene \"", levelName,
+                              "\"; the level plays in \"", fallbackLevelName, "\""));
+        scene = fallbackLevelName;
+    }
+    if (scenes.indexOf(scene) < 0) {
+        Log::error(Log::cat("Level select: there is no scene \"", scene, "\" to play"));
         return;
     }
     if (loadingImage) loadingImage->setActive(true);
-    SceneManager::loadScene(levelName);
+    SceneManager::loadScene(scene);
 }
 
 void LevelManager::loadVehicleMenu() {
@@ -118,6 +126,7 @@ void LevelManager::describe(Describe<LevelManager>& d) {
     d.field("chapterPanel", &LevelManager::chapterPanel)
         .field("levelPanel", &LevelManager::levelPanel)
         .field("loadingImage", &LevelManager::loadingImage)
+        .field("fallbackLevelName", &LevelManager::fallbackLevelName)
         .field("androidStoreUrl", &LevelManager::androidStoreUrl)
         .field("iosStoreUrl", &LevelManager::iosStoreUrl)
         .op("closeLevelPanel", &LevelManager::closeLevelPanel)

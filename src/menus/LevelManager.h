@@ -16,6 +16,9 @@ public:
     Ref<GameObject> levelPanel;    // "Canvas/LevelPanel"
     Ref<GameObject> loadingImage;  // "Canvas/LoadingImage"
 
+    // Plays a level whose chapter names a scene the game does not have: every level scene
+    // plays all the game's levels.
+    std::string fallbackLevelName = "City1";
     // Settings of the scene: the store pages the rating button opens.
     std::string androidStoreUrl = "market://details?id=com.Tamsek.Wendlegate";
     std::string iosStoreUrl = "https://apps.apple.com/app/id0000000000";

@@ -333,6 +333,27 @@ TEST_F(LevelStartTest, ResetLevelIndexClearsPlayedFlags) {
     EXPECT_EQ(store().getInt("LevelPlayed_L45", 1), 0);
 }
 
+// A level scene lists one layout per level of the game; a menu scene's controller lists none.
+TEST_F(LevelStartTest, TheSceneCheckRefusesALevelSceneWithoutOneLayoutPerLevel) {
+    for (int layouts : {0, 1, 15, 44, 45, 46}) {
+        SCOPED_TRACE(layouts);
+        world.clear();
+        createLevel(layouts);
+        SceneProblems problems;
+        GameManager::checkScene(world, "scenes/Harbour.json", problems);
+        if (layouts == 0 || layouts == 45) {
+            EXPECT_TRUE(problems.empty()) << problems.front().text();
+            continue;
+        }
+        ASSERT_EQ(problems.size(), 1u);
+        EXPECT_EQ(problems[0].file, "scenes/Harbour.json");
+        EXPECT_EQ(problems[0].where, "GameManager.parkingLotTemplates");
+        EXPECT_NE(problems[0].reason.find("45 levels"), std::string::npos) << problems[0].reason;
+        EXPECT_NE(problems[0].reason.find("lists " + std::to_string(layouts)), std::string::npos)
+            << problems[0].reason;
+    }
+}
+
 TEST_F(LevelStartTest, LaunchStoresTheChoicesAndNamesTheScene) {
     EXPECT_EQ(LevelLaunch::apply(7, 2), "City1");
     EXPECT_EQ(store().getInt("CurrentLevelIndex", 0), 7);

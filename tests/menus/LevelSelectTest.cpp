@@ -151,10 +151,24 @@ TEST_F(LevelSelectTest, CloseButtonsHideTheLevelPanelAndGoBackToTheVehicleScreen
     EXPECT_TRUE(runUntilScene("BusSelect", 0.5));
 }
 
-TEST_F(LevelSelectTest, AChapterNamingAMissingSceneStaysOnTheScreen) {
+// A chapter whose scene the game does not have plays its level in the fallback scene (every
+// level scene plays every level); with that one missing too, the screen stays.
+TEST_F(LevelSelectTest, AChapterNamingAMissingScenePlaysInTheFallbackScene) {
     store().setInt("LevelUnlocked_L16", 1);
     open("LevelMenu");
     node("ChapterPanel/ChapterButton_2")->getComponent<ChapterButton>()->levelName = "NoSuchCity";
+    openChapter(2);
+    click(levelButton(1));
+    EXPECT_TRUE(shown("LoadingImage"));
+    EXPECT_EQ(store().getInt("CurrentLevelIndex", 0), 16);
+    EXPECT_TRUE(runUntilScene("City1", 0.5));
+}
+
+TEST_F(LevelSelectTest, AChapterNamingAMissingSceneWithoutAFallbackStaysOnTheScreen) {
+    store().setInt("LevelUnlocked_L16", 1);
+    open("LevelMenu");
+    node("ChapterPanel/ChapterButton_2")->getComponent<ChapterButton>()->levelName = "NoSuchCity";
+    LevelManager::ins->fallbackLevelName = "NoSuchTown";
     openChapter(2);
     click(levelButton(1));
     EXPECT_FALSE(loadPending());

@@ -11,12 +11,14 @@
 #include <vector>
 
 #include "game/GameTypes.h"
+#include "level/GameManager.h"
 #include "level/LevelTypes.h"
 #include "menus/MenuTypes.h"
 #include "platform/audio/AudioSystem.h"
 #include "platform/core/World.h"
 #include "platform/input/Input.h"
 #include "platform/input/InputSource.h"
+#include "platform/input/ScriptedInput.h"
 #include "platform/physics/PhysicsTypes.h"
 #include "platform/render/RenderTypes.h"
 #include "platform/render/RenderWorld.h"
@@ -119,6 +121,40 @@ protected:
         frames(1);
         input->key(name, false, type);
         frames(1);
+    }
+
+    // One click at the centre of a UI node, as an input script gives it, then a few frames.
+    void scriptedClick(const std::string& path) {
+        ASSERT_NE(world.find(path), nullptr) << "nothing to click at " << path;
+        std::string error;
+        std::string script = "[{\"at\": " + std::to_string(world.time().time + 0.001) +
+                             ", \"click\": \"" + path + "\"}]";
+        auto clicks = ScriptedInput::parse(script, "walk", error);
+        ASSERT_TRUE(clicks) << error;
+        ScriptedInput* s = clicks.get();
+        Input& in = world.service<Input>();
+        in.addSource(std::move(clicks));
+        for (int i = 0; i < 10 && !s->finished(); ++i) frames(1);
+        frames(1);
+        in.clearSources();
+        in.addSource(std::make_unique<QueuedInput>());
+    }
+    // Runs frames until the level controller reaches `state`; false after `seconds`.
+    bool runUntilState(GameState state, double seconds) {
+        double end = world.time().time + seconds;
+        while (world.time().time < end) {
+            if (GameManager::ins && GameManager::ins->gameState == state) return true;
+            frames(1);
+        }
+        return GameManager::ins && GameManager::ins->gameState == state;
+    }
+    // The level scene is refused while pieces of it are missing; the faults name them.
+    std::string refusal() {
+        std::string out;
+        for (const SceneProblem& p : world.service<SceneManager>().problems()) {
+            out += "\n  " + p.text();
+        }
+        return out;
     }
 
     Mixer& mixer() { return world.service<AudioSystem>().mixer(); }

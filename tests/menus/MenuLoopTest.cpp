@@ -5,50 +5,13 @@
 #include <string>
 
 #include "MenuFixture.h"
-#include "level/GameManager.h"
-#include "platform/input/ScriptedInput.h"
 #include "tools/DriverBot.h"
 #include "vehicle/WheelDrive.h"
 
 namespace bd::test {
 namespace {
 
-class MenuLoopTest : public MenuFixture {
-protected:
-    // One click at the centre of a UI node, as an input script gives it, then a few frames.
-    void scriptedClick(const std::string& path) {
-        ASSERT_NE(world.find(path), nullptr) << "nothing to click at " << path;
-        std::string error;
-        std::string script = "[{\"at\": " + std::to_string(world.time().time + 0.001) +
-                             ", \"click\": \"" + path + "\"}]";
-        auto clicks = ScriptedInput::parse(script, "walk", error);
-        ASSERT_TRUE(clicks) << error;
-        ScriptedInput* s = clicks.get();
-        Input& in = world.service<Input>();
-        in.addSource(std::move(clicks));
-        for (int i = 0; i < 10 && !s->finished(); ++i) frames(1);
-        frames(1);
-        in.clearSources();
-        in.addSource(std::make_unique<QueuedInput>());
-    }
-    // Runs frames until the level controller reaches `state`; false after `seconds`.
-    bool runUntilState(GameState state, double seconds) {
-        double end = world.time().time + seconds;
-        while (world.time().time < end) {
-            if (GameManager::ins && GameManager::ins->gameState == state) return true;
-            frames(1);
-        }
-        return GameManager::ins && GameManager::ins->gameState == state;
-    }
-    // The level scene is refused while pieces of it are missing; the faults name them.
-    std::string refusal() {
-        std::string out;
-        for (const SceneProblem& p : world.service<SceneManager>().problems()) {
-            out += "\n  " + p.text();
-        }
-        return out;
-    }
-};
+class MenuLoopTest : public MenuFixture {};
 
 TEST_F(MenuLoopTest, StartUpToVehicleScreenToLevelSelectToALevelAndBack) {
     store().setInt("TotalCoins", 600);  // coins earned on earlier runs

@@ -10,6 +10,7 @@
 #include "game/GameTypes.h"
 #include "level/GameManager.h"
 #include "level/LevelLaunch.h"
+#include "level/LevelTypes.h"
 #include "objectives/ObjectiveTypes.h"
 #include "platform/app/RunReport.h"
 #include "platform/audio/AudioSystem.h"
@@ -42,7 +43,9 @@ void prepareOnce() {
         registerRenderTypes();
         registerUiTypes();
         registerGameTypes();
-        // The stops' and trigger zones' own rules, as the program's scene check applies them.
+        // The level scenes', stops' and trigger zones' own rules, as the program's scene check
+        // applies them.
+        SceneManager::addCheckRule(checkLevelScene);
         SceneManager::addCheckRule(checkObjectiveScene);
         return true;
     }();
