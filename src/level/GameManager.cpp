@@ -412,7 +412,14 @@ void GameManager::setNextLevel() {
 }
 
 void GameManager::loadNextLevel() {
+    const int from = currentLevelIndex;
     setNextLevel();
+    // The last level of a chapter goes on in the next chapter's own scene; every other level
+    // plays the next layout in this one.
+    if (currentLevelIndex != from && LevelLaunch::startsChapter(currentLevelIndex)) {
+        SceneManager::loadScene(LevelLaunch::sceneForLevel(currentLevelIndex));
+        return;
+    }
     restartLevel();
 }
 

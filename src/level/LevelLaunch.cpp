@@ -14,6 +14,10 @@ std::string sceneForLevel(int level) {
     return list.indexOf(name) >= 0 ? name : "City1";
 }
 
+bool startsChapter(int level) {
+    return level > kLevelsPerChapter && level <= kLevels && (level - 1) % kLevelsPerChapter == 0;
+}
+
 std::string apply(int level, int bus) {
     SaveStore& store = SaveStore::instance();
     if (level >= 1) {

@@ -14,6 +14,10 @@ constexpr int kLevels = kChapters * kLevelsPerChapter;
 // level scene plays every level, see GameManager).
 std::string sceneForLevel(int level);
 
+// The level opens a chapter other than the first (16, 31): "Next" after the level before it
+// goes on in that chapter's scene.
+bool startsChapter(int level);
+
 // Stores "CurrentLevelIndex" = level (when level >= 1) and "SelectedVehicle" = bus (when
 // bus >= 0), each saved at once, and returns the scene to load for the level ("City1" for
 // a level below 1, which keeps the stored level).

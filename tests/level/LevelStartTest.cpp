@@ -354,6 +354,12 @@ TEST_F(LevelStartTest, TheSceneCheckRefusesALevelSceneWithoutOneLayoutPerLevel) 
     }
 }
 
+TEST_F(LevelStartTest, TheLaterChaptersBeginAtLevelsSixteenAndThirtyOne) {
+    for (int level = 0; level <= 47; ++level) {
+        EXPECT_EQ(LevelLaunch::startsChapter(level), level == 16 || level == 31) << level;
+    }
+}
+
 TEST_F(LevelStartTest, LaunchStoresTheChoicesAndNamesTheScene) {
     EXPECT_EQ(LevelLaunch::apply(7, 2), "City1");
     EXPECT_EQ(store().getInt("CurrentLevelIndex", 0), 7);

@@ -77,6 +77,21 @@ TEST_F(ChapterWalkTest, TheLastLevelOfTheGameOffersNoNextLevel) {
     EXPECT_EQ(store().getInt("LevelUnlocked_L46", 0), 1);  // written, read by nothing
 }
 
+TEST_F(ChapterWalkTest, NextAfterLevelFifteenPlaysLevelSixteenInChapterTwosScene) {
+    store().setInt("LevelUnlocked_L15", 1);
+    store().save();
+    playFromLevelSelect(1, 15);
+    EXPECT_EQ(scene(), "City1");
+    EXPECT_EQ(levelText(), "L: 15");
+    completeLevel();
+    scriptedClick("Canvas/LevelEndWindow/Bg/NextLevelButton");
+    ASSERT_TRUE(runUntilState(GameState::Running, 20)) << refusal();
+    EXPECT_EQ(scene(), LevelLaunch::sceneForLevel(16));
+    EXPECT_EQ(GameManager::ins->currentLevelIndex, 16);
+    EXPECT_EQ(levelText(), "L: 16");
+    EXPECT_EQ(store().getInt("CurrentLevelIndex", 0), 16);
+}
+
 // Chapters 2 and 3 in their own cities. Enabled once the scenes "City2" and "City3" are in
 // the game's scene list.
 TEST_F(ChapterWalkTest, DISABLED_LevelsSixteenAndThirtyOnePlayInTheirOwnScenes) {
@@ -98,6 +113,14 @@ TEST_F(ChapterWalkTest, DISABLED_LevelsSixteenAndThirtyOnePlayInTheirOwnScenes) 
         ASSERT_TRUE(GameManager::ins->bus);
     }
 
+    playFromLevelSelect(1, 15);
+    EXPECT_EQ(scene(), "City1");
+    completeLevel();
+    scriptedClick("Canvas/LevelEndWindow/Bg/NextLevelButton");
+    ASSERT_TRUE(runUntilState(GameState::Running, 20)) << refusal();
+    EXPECT_EQ(scene(), "City2");
+    EXPECT_EQ(GameManager::ins->currentLevelIndex, 16);
+    EXPECT_EQ(levelText(), "L: 16");
 }
 
 }  // namespace
