@@ -14,6 +14,7 @@
 #include "vehicle/JSpawnGhosts.h"
 #include "vehicle/JTeleport.h"
 #include "vehicle/KeyButton.h"
+#include "vehicle/KitCarPanel.h"
 #include "vehicle/SteerButton.h"
 #include "vehicle/SteeringWheelTouch.h"
 #include "vehicle/WheelDrive.h"
@@ -39,6 +40,7 @@ void registerVehicleTypes() {
     Registry::add<JSpawnGhosts>("JSpawnGhosts");
     Registry::add<JTeleport>("JTeleport");
     Registry::add<JCollide>("JCollide");
+    Registry::add<KitCarPanel>("KitCarPanel");
 }
 
 }  // namespace bd
