@@ -6,6 +6,7 @@
 #include "platform/app/GameApp.h"
 #ifdef BD_WITH_GAME
 #include "game/GameTypes.h"
+#include "level/LevelBriefing.h"
 #include "level/LevelLaunch.h"
 #include "level/LevelTypes.h"
 #include "objectives/ObjectiveTypes.h"
@@ -22,6 +23,8 @@ int main(int argc, char** argv) {
     }
     bd::GameHooks hooks;
 #ifdef BD_WITH_GAME
+    // A player at the window is briefed on each level.
+    bd::LevelBriefing::setEnabled(bd::LevelBriefing::forRun(parsed.options));
     hooks.registerTypes = [] {
         bd::registerGameTypes();
         // Level scenes, stops and trigger zones have rules of their own that the scene check

@@ -8,6 +8,7 @@
 #include "ads/AdMobAds.h"
 #include "cameras/DriftCamera.h"
 #include "hud/AutomotiveGUI.h"
+#include "level/LevelBriefing.h"
 #include "level/LevelLaunch.h"
 #include "menus/MenuNavigator.h"
 #include "objectives/ParkingLot.h"
@@ -120,6 +121,8 @@ void GameManager::start() {
     completedQuests.clear();
     levelFailedAnimation = levelCompletedAnimation = false;
     loadingPassengers = brakeLightAnimationStarted = bannerShown = completionPending = false;
+    briefingShown = false;
+    queuedMessages.clear();
     crashCount = passengersOnBoard = damageCost = 0;
     levelStars = 3;
     userRatedGame = store().getInt("UserRatedGame", 0);
@@ -308,6 +311,10 @@ void GameManager::update() {
         case GameState::StartRunning:
             OnGameStartRunning();
             break;
+        case GameState::Startup:
+            // The briefing is read: the level runs once the dialog is closed.
+            if (!messageDialog || !messageDialog->activeSelf()) gameState = GameState::Running;
+            break;
         case GameState::Running:
             updateRunning();
             break;
@@ -359,6 +366,13 @@ void GameManager::OnGameStartRunning() {
     setCameraFar(quality.drawDistance(store().getFloat("DrawDistance", defaultCameraFar)));
     setUiActive("LoadingWindow", false);
     setUiActive("TopPanel/QuestTime", true);
+    // A player's run opens with the level's goal and time; the unlock messages follow it.
+    const bool brief = LevelBriefing::enabled() && !briefingShown && messageDialog;
+    if (brief) {
+        briefingShown = true;
+        showMessageDialog(
+            LevelBriefing::text(currentLevelIndex, targetCoins, remainingParkingTime));
+    }
     if (currentLevelIndex == 3 && store().getInt("SuspensionLiftUnlocked", 0) == 0) {
         showMessageDialog("You unlocked Suspension Lift");
         store().setInt("SuspensionLiftUnlocked", 1);
@@ -372,7 +386,9 @@ void GameManager::OnGameStartRunning() {
         if (torqueBoostButton) torqueBoostButton->gameObject().setActive(true);
         SoundManager::play(&SoundManager::hintSound);
     }
-    gameState = GameState::Running;
+    // Under the briefing the bus is held and the countdown stands at the level's full time.
+    showParkingTime();
+    gameState = brief ? GameState::Startup : GameState::Running;
 }
 
 void GameManager::OnLevelCompleted() {
@@ -487,6 +503,10 @@ void GameManager::Horn() {
 
 void GameManager::updateParkingTime() {
     remainingParkingTime = std::max(0.0f, remainingParkingTime - Time::deltaTime());
+    showParkingTime();
+}
+
+void GameManager::showParkingTime() {
     char buf[32];
     std::snprintf(buf, sizeof buf, "%.0f", static_cast<double>(remainingParkingTime));
     setUiText("TopPanel/QuestTime/Text", buf);

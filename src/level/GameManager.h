@@ -18,6 +18,7 @@
 //     chapter (k = 1 ... 15 within that chapter) plays this scene's layout of rank k.
 // So "City1" lists L1 ... L15 three times over. The scene check refuses a level scene (one
 // whose controller lists any layout) whose list is not 45 long.
+#include <deque>
 #include <functional>
 #include <string>
 #include <vector>
@@ -103,6 +104,13 @@ public:
     bool completionPending = false;
     // The picture quality: the stored setting, and under Auto the frame governor's rung.
     GraphicsQuality quality;
+    // The level's briefing has been shown: once per level run, in a player's run. Until it and
+    // the messages queued behind it are closed the level waits in `Startup`: the bus is held
+    // and the countdown stands.
+    bool briefingShown = false;
+    // Messages waiting for the message dialog: one shown while another is open follows it
+    // instead of replacing it.
+    std::deque<std::string> queuedMessages;
 
     static GameManager* ins;
 
@@ -130,6 +138,7 @@ public:
     bool isVisibleToBus(GameObject* target) const;
     void Horn();
     void updateParkingTime();
+    void showParkingTime();  // writes the countdown into the top panel
     int getPassengerFee() const { return passengerFee; }
     GameObject* getCanvas() const { return canvas.get(); }
     int getDefaultTrafficDensity() const { return defaultTrafficDensity; }

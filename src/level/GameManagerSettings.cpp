@@ -220,13 +220,25 @@ void GameManager::holdWorld(bool held) {
 void GameManager::showMessageDialog(const std::string& msg) {
     GameObject* dialog = messageDialog.get();
     if (!dialog) return;
+    // A message that is open is read first: this one waits its turn.
+    if (dialog->activeSelf()) {
+        queuedMessages.push_back(msg);
+        return;
+    }
     if (GameObject* t = dialog->find("Text"))
         if (auto* text = t->getComponent<Text>()) text->setText(msg);
     dialog->setActive(true);
 }
 
+// Closing a message brings the next queued one, if any.
 void GameManager::closeMessageDialog() {
-    if (messageDialog) messageDialog->setActive(false);
+    GameObject* dialog = messageDialog.get();
+    if (!dialog) return;
+    dialog->setActive(false);
+    if (queuedMessages.empty()) return;
+    const std::string next = queuedMessages.front();
+    queuedMessages.pop_front();
+    showMessageDialog(next);
 }
 
 void GameManager::showConfirmationDialog(const std::string& msg, std::function<void()> yesAction,
