@@ -12,6 +12,7 @@
 #include "hud/DisplayMsg.h"
 #include "hud/FlashImg.h"
 #include "hud/GaugeArt.h"
+#include "hud/MapStopMarks.h"
 #include "hud/NeedleIndicator.h"
 #include "hud/PointerIndicator.h"
 #include "hud/RollDigitIndicator.h"
@@ -26,6 +27,7 @@ namespace bd {
 
 void registerHudTypes() {
     Registry::add<AutomotiveGUI>("AutomotiveGUI");
+    Registry::add<MapStopMarks>("MapStopMarks");
     Registry::add<DashboardUnits>("DashboardUnits");
     Registry::add<PointerIndicator>("PointerIndicator");
     Registry::add<NeedleIndicator>("NeedleIndicator");
