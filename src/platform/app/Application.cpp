@@ -3,6 +3,8 @@
 #include <spawn.h>
 #include <sys/wait.h>
 
+#include <algorithm>
+
 #include "platform/core/Log.h"
 #include "platform/ui/Screen.h"
 
@@ -16,7 +18,8 @@ struct AppState {
     bool keepAwake = false;
     bool cursorVisible = true;
     bool cursorLocked = false;
-    std::string screenshot;
+    bool developmentRun = false;
+    ScreenshotRequest screenshot;
     double realFrameMs = 0;
     Application::Launcher launcher;
     std::function<void()> backendHook;
@@ -117,13 +120,20 @@ bool Application::cursorLocked() {
     return state().cursorLocked;
 }
 
-void Application::captureScreenshot(const std::string& file) {
-    state().screenshot = file;
+void Application::captureScreenshot(const std::string& file, int scale) {
+    state().screenshot = {file, std::max(scale, 1)};
 }
-std::string Application::takeScreenshotRequest() {
-    std::string f = std::move(state().screenshot);
-    state().screenshot.clear();
-    return f;
+ScreenshotRequest Application::takeScreenshotRequest() {
+    ScreenshotRequest r = std::move(state().screenshot);
+    state().screenshot = {};
+    return r;
+}
+
+bool Application::developmentRun() {
+    return state().developmentRun;
+}
+void Application::setDevelopmentRun(bool on) {
+    state().developmentRun = on;
 }
 
 double Application::realFrameMilliseconds() {

@@ -1,6 +1,7 @@
 #pragma once
-// Application services: which platform this is, opening a link, quitting, the screen's size,
-// keeping the screen awake, the cursor, screenshots and the local time. The window backend
+// Application services: which platform this is, whether this is a development run, opening a
+// link, quitting, the screen's size, keeping the screen awake, the cursor, screenshots and the
+// local time. The window backend
 // (when there is one) carries out cursor and screen-saver requests; headless they are kept as
 // state so tests can read them.
 #include <functional>
@@ -13,11 +14,21 @@ namespace bd {
 
 enum class RuntimePlatform { LinuxPlayer, Android, IPhone, OSX, Editor };
 
+// A picture of the screen asked for by the game: the file, and how many times the screen's
+// resolution it is drawn at.
+struct ScreenshotRequest {
+    std::string file;
+    int scale = 1;
+};
+
 class Application {
 public:
     // This desktop build is none of Android, iPhone or macOS.
     static RuntimePlatform platform() { return RuntimePlatform::LinuxPlayer; }
     static bool isMobile() { return false; }
+    // A development run (--dev): the developer console and its keys act.
+    static bool developmentRun();
+    static void setDevelopmentRun(bool on);
 
     // Opens a link with the desktop's opener, passing it as one argument (never a shell
     // command). Only http, https and market links are opened. False when refused or failed.
@@ -44,9 +55,11 @@ public:
     static void setCursorLocked(bool locked);
     static bool cursorLocked();
 
-    // A PNG of the next drawn frame, written by the renderer after drawing.
-    static void captureScreenshot(const std::string& file);
-    static std::string takeScreenshotRequest();  // the pending file, cleared; empty if none
+    // A PNG of the next drawn frame at `scale` times the screen's resolution (at least 1),
+    // written by the app after drawing.
+    static void captureScreenshot(const std::string& file, int scale = 1);
+    // The pending request, cleared; its file is empty if there is none.
+    static ScreenshotRequest takeScreenshotRequest();
 
     static LocalDateTime localNow() { return LocalDateTime::now(); }
 

@@ -125,6 +125,11 @@ const std::vector<OptionRule>& optionRules() {
          }},
         {"--window", "WxH", "the window's size (1280x720), and an offscreen screenshot's",
          [](Options& o, const std::string& v) { return toWindowSize(v, o); }},
+        {"--dev", nullptr, "development run: the developer console and keys act",
+         [](Options& o, const std::string&) {
+             o.dev = true;
+             return std::string();
+         }},
         {"--help", nullptr, "every option",
          [](Options& o, const std::string&) {
              o.help = true;

@@ -23,6 +23,7 @@ struct Options {
     std::string checkScene;    // a scene name or "all"
     int windowWidth = 1280;    // the window's size, and an offscreen screenshot's, in pixels
     int windowHeight = 720;
+    bool dev = false;  // a development run: the developer console and keys act
     bool help = false;
 };
 

@@ -2,6 +2,7 @@
 
 #include <SDL.h>
 
+#include <algorithm>
 #include <chrono>
 #include <iostream>
 #include <thread>
@@ -48,6 +49,7 @@ int GameApp::run() {
     if (!options_.checkScene.empty()) return checkScenes();
 
     Random::setSeed(options_.seed);
+    Application::setDevelopmentRun(options_.dev);
     SaveStore::openInstance(options_.dataDir.empty() ? SaveStore::defaultDataDir()
                                                      : options_.dataDir);
     World world;
@@ -135,10 +137,21 @@ int GameApp::runHeadless(World& world) {
             wantShot = false;
             if (options_.maxSeconds < 0) break;  // the picture was what this run was for
         }
-        // Screenshots the game asks for (the developer key) are drawn too.
-        if (offscreen) {
-            std::string asked = Application::takeScreenshotRequest();
-            if (!asked.empty()) takeScreenshot(world, asked, width, height);
+        // Screenshots the game asks for (the developer key) are drawn offscreen, which is
+        // set up when the first one is asked for.
+        ScreenshotRequest asked = Application::takeScreenshotRequest();
+        if (!asked.file.empty()) {
+            if (!offscreen) {
+                offscreen = std::make_unique<OffscreenContext>();
+                if (offscreen->ok())
+                    world.service<RenderWorld>().setBackend(offscreen->createBackend());
+            }
+            if (offscreen->ok()) {
+                takeScreenshot(world, asked.file, width, height, asked.scale);
+            } else {
+                Log::error(Log::cat("could not write the screenshot ", asked.file,
+                                    ": cannot draw offscreen: ", offscreen->error()));
+            }
         }
     }
     if (wantShot) {
@@ -150,11 +163,29 @@ int GameApp::runHeadless(World& world) {
     return 0;
 }
 
-bool GameApp::takeScreenshot(World& world, const std::string& file, int width, int height) {
+bool GameApp::takeScreenshot(World& world, const std::string& file, int width, int height,
+                             int scale) {
     RenderWorld& render = world.service<RenderWorld>();
-    render.drawFrame(width, height, &world.service<UiSystem>().buildDrawList());
+    UiSystem& ui = world.service<UiSystem>();
+    // A picture larger than the screen keeps within what can be drawn offscreen.
+    const int largest = std::max(width, height);
+    if (largest * scale > CommandLine::kMaxWindowSide) {
+        const int fits = std::max(1, CommandLine::kMaxWindowSide / largest);
+        Log::warning(Log::cat("screenshot: ", scale, " times the screen is more than ",
+                              CommandLine::kMaxWindowSide, " pixels wide; drawn at ", fits,
+                              " times"));
+        scale = fits;
+    }
+    // The UI is laid out for the larger screen while it is drawn, then for the screen again.
+    Screen::setSize(width * scale, height * scale);
+    render.drawFrame(width * scale, height * scale, &ui.buildDrawList());
     Image image;
-    if (!render.readScreen(image) || !Screenshot::writePng(file, image)) {
+    const bool written = render.readScreen(image) && Screenshot::writePng(file, image);
+    if (scale != 1) {
+        Screen::setSize(width, height);
+        ui.buildDrawList();
+    }
+    if (!written) {
         std::cerr << "busdriver: could not write the screenshot " << file << "\n";
         return false;
     }
@@ -214,11 +245,17 @@ int GameApp::runWindowed(World& world) {
         RenderWorld& render = world.service<RenderWorld>();
         render.drawFrame(window.drawableWidth(), window.drawableHeight(),
                          &world.service<UiSystem>().drawList());
-        std::string asked = Application::takeScreenshotRequest();
-        if (!asked.empty()) {
+        ScreenshotRequest asked = Application::takeScreenshotRequest();
+        if (asked.scale > 1) {
+            // Larger than the window: drawn again, into a screen of the renderer's own.
+            render.setOwnScreen(true);
+            takeScreenshot(world, asked.file, window.drawableWidth(), window.drawableHeight(),
+                           asked.scale);
+            render.setOwnScreen(false);
+        } else if (!asked.file.empty()) {
             Image image;
-            if (!render.readScreen(image) || !Screenshot::writePng(asked, image)) {
-                Log::error(Log::cat("could not write the screenshot ", asked));
+            if (!render.readScreen(image) || !Screenshot::writePng(asked.file, image)) {
+                Log::error(Log::cat("could not write the screenshot ", asked.file));
             }
         }
         window.swapBuffers();

@@ -38,7 +38,9 @@ private:
     int runHeadless(World& world);
     int runWindowed(World& world);
     bool runEnded(const World& world) const;
-    bool takeScreenshot(World& world, const std::string& file, int width, int height);
+    // Draws the screen of `width` x `height` at `scale` times its resolution and writes it.
+    bool takeScreenshot(World& world, const std::string& file, int width, int height,
+                        int scale = 1);
     // The report line; a windowed run adds its frame times.
     void printReport(World& world, const FrameTimes* frames);
 

@@ -140,6 +140,7 @@ public:
     bool drawsPixels() const override { return !failed_; }
     void execute(const FramePlan& plan) override;
     bool readScreen(Image& out) override;
+    void setOwnScreen(bool on) override { ownScreenAsked_ = on; }
     void finish() override {
         if (ready_ && !failed_ && current()) glFinish();
     }
@@ -163,8 +164,11 @@ private:
     void readBack(const ViewPlan& view);
     void evict();
 
+    bool ownScreen() const { return offscreen_ || ownScreenAsked_; }
+
     std::shared_ptr<GlContextState> ctx_;
     bool offscreen_;
+    bool ownScreenAsked_ = false;  // a window's backend drawing a picture larger than it
     bool ready_ = false;
     bool failed_ = false;
     std::uint64_t frame_ = 0;
@@ -453,7 +457,7 @@ GpuTexture* GlBackend::renderTarget(const std::shared_ptr<Texture>& t) {
 }
 
 bool GlBackend::bindScreen(int width, int height) {
-    if (!offscreen_) {
+    if (!ownScreen()) {
         glBindFramebuffer(GL_FRAMEBUFFER, 0);
         return true;
     }
@@ -475,7 +479,7 @@ bool GlBackend::bindScene(const FramePlan& plan) {
 // Scales the smaller picture up to fill the screen, smoothly.
 void GlBackend::showScene(const FramePlan& plan) {
     glBindFramebuffer(GL_READ_FRAMEBUFFER, scene_.fbo);
-    GLuint screen = offscreen_ ? screen_.fbo : 0;
+    GLuint screen = ownScreen() ? screen_.fbo : 0;
     glBindFramebuffer(GL_DRAW_FRAMEBUFFER, screen);
     glDisable(GL_SCISSOR_TEST);
     glBlitFramebuffer(0, 0, plan.sceneWidth, plan.sceneHeight, 0, 0, plan.width, plan.height,
@@ -787,7 +791,7 @@ bool GlBackend::readScreen(Image& out) {
     if (!haveScreen_ || failed_ || !current()) return false;
     const int w = frameWidth_, h = frameHeight_;
     if (w <= 0 || h <= 0) return false;
-    glBindFramebuffer(GL_FRAMEBUFFER, offscreen_ ? screen_.fbo : 0);
+    glBindFramebuffer(GL_FRAMEBUFFER, ownScreen() ? screen_.fbo : 0);
     Image img(w, h);
     glPixelStorei(GL_PACK_ALIGNMENT, 1);
     glReadPixels(0, 0, w, h, GL_RGBA, GL_UNSIGNED_BYTE, img.rgba.data());

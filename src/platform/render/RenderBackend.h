@@ -19,6 +19,9 @@ public:
     // The pixels of the last frame drawn to the screen (top row first); false when there are
     // none.
     virtual bool readScreen(Image& out) = 0;
+    // While on, a backend that draws into a window draws the screen into a framebuffer of its
+    // own instead, so a picture larger than the window can be drawn and read back.
+    virtual void setOwnScreen(bool on) { (void)on; }
 };
 
 std::unique_ptr<RenderBackend> makeNullBackend();

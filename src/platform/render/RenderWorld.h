@@ -67,6 +67,9 @@ public:
     void drawFrame(int width, int height, const UiDrawList* ui = nullptr);
     // The last frame's screen pixels, top row first.
     bool readScreen(Image& out);
+    // While on, frames are drawn into a screen of the backend's own, never into the window:
+    // a picture larger than the window is drawn this way.
+    void setOwnScreen(bool on) { backend_->setOwnScreen(on); }
     // Waits for the GPU to finish the frames given so far.
     void finish() { backend_->finish(); }
 

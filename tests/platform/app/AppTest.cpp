@@ -60,6 +60,8 @@ TEST(CommandLineTest, GoodAndBadCommandLines) {
         {{"--window", "12a0x720"}, false, "expects WIDTHxHEIGHT"},
         {{"--window", "9000x720"}, false, "from 1 to 8192"},
         {{"--window"}, false, "--window needs a value"},
+        {{"--dev"}, true, ""},
+        {{"--dev=yes"}, false, "takes no value"},
     };
     for (const Case& c : cases) {
         ParsedCommandLine p = CommandLine::parse(c.args);
@@ -77,8 +79,10 @@ TEST(CommandLineTest, GoodAndBadCommandLines) {
     p = CommandLine::parse({"--window", "2048x1536"});
     EXPECT_EQ(p.options.windowWidth, 2048);
     EXPECT_EQ(p.options.windowHeight, 1536);
+    EXPECT_FALSE(p.options.dev);
+    EXPECT_TRUE(CommandLine::parse({"--headless", "--dev"}).options.dev);
     for (const char* opt : {"--headless", "--scene", "--data-dir", "--seed", "--max-seconds",
-                            "--report", "--check-scene", "--window WxH", "--help"}) {
+                            "--report", "--check-scene", "--window WxH", "--dev", "--help"}) {
         EXPECT_NE(CommandLine::usage().find(opt), std::string::npos) << opt;
     }
 }
