@@ -1,6 +1,7 @@
 #include "tools/ToolTypes.h"
 
 #include "tools/ActionEvents.h"
+#include "tools/DebugTools.h"
 #include "tools/DisableEvent.h"
 #include "tools/KeyListener.h"
 #include "tools/LookAt.h"
@@ -13,6 +14,7 @@ namespace bd {
 void registerToolTypes() {
     Registry::add<ActionEvents>("ActionEvents");
     Registry::add<DisableEvent>("DisableEvent");
+    Registry::add<DebugTools>("DebugTools");
     Registry::add<KeyListener>("KeyListener");
     Registry::add<MoveObject>("MoveObject");
     Registry::add<Spinning>("Spinning");

@@ -1,5 +1,6 @@
 #pragma once
-// Registers the scene utilities (action lists, key bindings, motion helpers) under their scene-data names.
+// Registers the scene utilities (action lists, key bindings, the developer console, motion
+// helpers) under their scene-data names.
 namespace bd {
 void registerToolTypes();
 }
