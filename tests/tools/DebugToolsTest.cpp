@@ -78,6 +78,8 @@ protected:
         Application::setDevelopmentRun(false);
         Application::resetQuit();
         Application::takeScreenshotRequest();
+        Application::setCursorLocked(false);
+        Application::setCursorVisible(true);
         CityFixture::TearDown();
     }
     std::string shown() const { return msg->msgTxt ? msg->msgTxt->text : "<no text>"; }
@@ -119,11 +121,17 @@ TEST_F(DebugToolsInCity, DeleteMStepsTheFrameRateWithAMessageEachTime) {
     EXPECT_NE(shown(), "FPS = 45");  // gone after five seconds
 }
 
-TEST_F(DebugToolsInCity, MWithoutDeleteLeavesTheFrameRate) {
+TEST_F(DebugToolsInCity, MWithoutDeleteOrWhenSwitchedOffLeavesTheFrameRate) {
     start(true);
     tap("M");
     EXPECT_EQ(Time::targetFrameRate(), 60);
     EXPECT_EQ(shown().rfind("FPS", 0), std::string::npos) << shown();
+    auto* tools = world.find("DebugTools")->getComponent<DebugTools>();
+    tools->isActive = false;
+    frame();
+    EXPECT_FALSE(tools->enabled());
+    chord("M");
+    EXPECT_EQ(Time::targetFrameRate(), 60);
 }
 
 TEST_F(DebugToolsInCity, DeleteNShowsTheMeasuredRateUntilReplaced) {
@@ -142,6 +150,39 @@ TEST_F(DebugToolsInCity, F7GoesBackToTheFirstSceneAndF1Quits) {
     EXPECT_FALSE(Application::quitRequested());
     tap("F1");
     EXPECT_TRUE(Application::quitRequested());  // the Startup scene has its console too
+}
+
+TEST_F(DebugToolsInCity, TabLocksTheCursorAndFiveFingersGoBackToTheFirstScene) {
+    start(true);
+    auto* tools = world.find("DebugTools")->getComponent<DebugTools>();
+    ASSERT_NE(tools, nullptr);
+    tap("Tab");
+    EXPECT_FALSE(Application::cursorLocked());  // only when the scene asks for it
+    tools->useTabCursor = true;
+    tap("Tab");
+    EXPECT_TRUE(Application::cursorLocked());
+    EXPECT_FALSE(Application::cursorVisible());
+    tap("Tab");
+    EXPECT_FALSE(Application::cursorLocked());
+    EXPECT_TRUE(Application::cursorVisible());
+
+    tools->restart5Touchs = true;
+    auto touch = [&](int finger, TouchPhase phase) {
+        InputEvent e;
+        e.type = InputEvent::Type::Touch;
+        e.finger = finger;
+        e.phase = phase;
+        e.position = {500.0f + 40 * finger, 300};
+        keys->pending.push_back(e);
+    };
+    for (int f = 0; f < 4; ++f) touch(f, TouchPhase::Began);
+    frame();
+    for (int f = 0; f < 4; ++f) touch(f, TouchPhase::Ended);
+    frame();
+    EXPECT_EQ(SceneManager::activeSceneName(), "City1");
+    for (int f = 0; f < 5; ++f) touch(f, TouchPhase::Began);
+    frame();
+    EXPECT_EQ(SceneManager::activeSceneName(), "Startup");
 }
 
 TEST_F(DebugToolsInCity, DeleteReturnAsksForAPictureInThePicturesFolder) {
