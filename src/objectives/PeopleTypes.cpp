@@ -3,6 +3,7 @@
 #include "objectives/AIPeople.h"
 #include "objectives/Animator.h"
 #include "objectives/HumanFigure.h"
+#include "objectives/SimpleAI.h"
 #include "objectives/WalkingCrowd.h"
 #include "platform/core/Reflect.h"
 
@@ -12,6 +13,7 @@ void registerPeopleTypes() {
     Registry::add<AIPeople>("AIPeople");
     Registry::add<Animator>("Animator");
     Registry::add<HumanFigure>("HumanFigure");
+    Registry::add<SimpleAI>("SimpleAI");
     Registry::add<WalkingCrowd>("WalkingCrowd");
 }
 
