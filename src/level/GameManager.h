@@ -176,6 +176,7 @@ public:
     // Failure, crashes and the police.
     void OnBusCrashed();
     void OnOutOfFuel();
+    void OnPedestrianHit();
     void showLevelFailedWindow();
     void OnLevelFailed();
     void closeLevelFailedWindow();

@@ -69,6 +69,16 @@ void GameManager::OnOutOfFuel() {
     gameState = GameState::LevelFailedAnimation;
 }
 
+// The bus ran a pedestrian down: the level is lost at once, and the bus blinks where it stands.
+void GameManager::OnPedestrianHit() {
+    failReason = 5;
+    gameState = GameState::LevelFailedAnimation;
+    if (!brakeLightAnimationStarted) {
+        brakeLightAnimationStarted = true;
+        startRoutine(brakeLightsAnimatin());
+    }
+}
+
 void GameManager::showLevelFailedWindow() {
     GameObject* window = levelEndWindow.get();
     if (!window || window->activeSelf()) return;

@@ -1,5 +1,6 @@
 #include "objectives/HumanFigure.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 
@@ -58,14 +59,17 @@ void HumanFigure::update() {
     phase_ += Time::deltaTime();
     const char* p = pose();
     const bool dead = std::strcmp(p, "dead") == 0;
-    // Lying face up, the body pivots at the feet.
-    turn(body, dead ? Vec3{-90, 0, 0} : Vec3{0, 0, 0});
+    // Falling, the body pivots at the feet, gathering speed as it goes over, to lie face up.
+    fallen_ = dead ? std::min(1.0f, fallen_ + Time::deltaTime() / std::max(fallTime, 1e-3f)) : 0;
+    const float down = fallen_ * fallen_;
+    turn(body, {-90 * down, 0, 0});
     if (GameObject* ph = phone.get()) ph->setActive(std::strcmp(p, "texting") == 0);
     const float tau = 6.2831853f;
     if (dead) {
-        turn(head, {0, 0, 20});
-        turn(leftArm, {0, 0, -70});
-        turn(rightArm, {0, 0, 70});
+        // The arms fly out and the head rolls aside as the body goes down.
+        turn(head, {0, 0, 20 * down});
+        turn(leftArm, {0, 0, -6 - 64 * down});
+        turn(rightArm, {0, 0, 6 + 64 * down});
         turn(leftLeg, {0, 0, 0});
         turn(rightLeg, {0, 0, 0});
     } else if (std::strcmp(p, "waving") == 0) {
@@ -108,7 +112,8 @@ void HumanFigure::describe(Describe<HumanFigure>& d) {
         .field("rightLeg", &HumanFigure::rightLeg)
         .field("phone", &HumanFigure::phone)
         .field("waveRate", &HumanFigure::waveRate)
-        .field("stepRate", &HumanFigure::stepRate);
+        .field("stepRate", &HumanFigure::stepRate)
+        .field("fallTime", &HumanFigure::fallTime);
 }
 
 }  // namespace bd

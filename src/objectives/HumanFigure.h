@@ -1,7 +1,8 @@
 #pragma once
 // The pose of a person built from primitive shapes: a body that leans and lies, a head that
 // bends, two arms and two legs that swing about their shoulders and hips. Each frame it shows
-// its animation controller's parameters: lying on the ground ("isDead"), one arm raised and
+// its animation controller's parameters: falling over backwards to lie on the ground
+// ("isDead"), one arm raised and
 // waving ("isWaving"), head bent over a phone held in both hands ("isTexting"), legs and
 // arms swinging ("isWalking"), else standing at rest. The joints are children of "Body",
 // which stands at the feet.
@@ -23,6 +24,7 @@ public:
     Ref<GameObject> phone;  // shown while texting
     float waveRate = 2.5f;  // waves per second
     float stepRate = 1.8f;  // steps per second
+    float fallTime = 0.6f;  // seconds from standing to lying on the ground
 
     // The pose's name for the current parameters: "dead", "waving", "texting", "walking", "idle".
     const char* pose() const;
@@ -37,6 +39,7 @@ private:
     Animator* animator() const;
     void findJoints();
     float phase_ = 0;
+    float fallen_ = 0;  // 0 standing ... 1 lying on the ground
 };
 
 }  // namespace bd

@@ -4,8 +4,12 @@
 
 #include "level/GameManager.h"
 #include "objectives/AICarManager.h"
+#include "objectives/AIPeople.h"
+#include "objectives/Animator.h"
 #include "objectives/ParkingBay.h"
 #include "objectives/ParkingLot.h"
+#include "objectives/Passenger.h"
+#include "objectives/SimpleAI.h"
 #include "platform/core/Time.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/Collider.h"
@@ -88,7 +92,34 @@ GameObject* policeCarOf(GameObject& hit) {
     return &marks->gameObject();
 }
 
+// The person `hit` belongs to, a figure waiting about or walking the streets, or null. A
+// passenger on the way to the door of the bus at its stop is none: the bus stands for it.
+GameObject* pedestrianOf(GameObject& hit) {
+    Component* person = hit.getComponentInParent<AIPeople>();
+    if (!person) person = hit.getComponentInParent<SimpleAI>();
+    if (!person || person->gameObject().getComponentInParent<Passenger>()) return nullptr;
+    return &person->gameObject();
+}
+
 }  // namespace
+
+bool ParkChecker::atCrashSpeed() const {
+    const WheelDrive* drive = bus();
+    if (!drive) return false;
+    const float gate = drive->speedDisplay == 2 ? kCrashSpeedMph : kCrashSpeedKmh;
+    return drive->currentSpeed >= gate;
+}
+
+// The person falls over backwards, away from the bus, and the level is lost.
+void ParkChecker::hitPedestrian(GameObject& figure) {
+    Vec3 toBus = gameObject().position() - figure.position();
+    toBus.y = 0;
+    if (magnitude(toBus) > 1e-3f) figure.setForward(toBus);
+    if (auto* people = figure.getComponent<AIPeople>()) people->forceCurrentAnim = true;
+    if (auto* a = figure.getComponentInChildren<Animator>(true)) a->SetBool("isDead", true);
+    SoundManager::play(&SoundManager::crashSound);
+    GameManager::ins->OnPedestrianHit();
+}
 
 void ParkChecker::onCollisionEnter(const Collision& collision) {
     if (!GameManager::isRunning()) return;
@@ -101,11 +132,12 @@ void ParkChecker::onCollisionEnter(const Collision& collision) {
         GameManager::ins->startPoliceCrashAnimation(withThePolice);
         return;
     }
-    if (Time::time() < nextCrashTime) return;
-    WheelDrive* drive = bus();
-    if (!drive) return;
-    const float gate = drive->speedDisplay == 2 ? kCrashSpeedMph : kCrashSpeedKmh;
-    if (drive->currentSpeed < gate) return;
+    // A person hit at the crash speed ends the level, whatever crashes came just before.
+    if (GameObject* person = pedestrianOf(*hit)) {
+        if (atCrashSpeed()) hitPedestrian(*person);
+        return;
+    }
+    if (Time::time() < nextCrashTime || !atCrashSpeed()) return;
 
     // A lot's object (unless marked "NoCrash") and a car of the traffic are crashes.
     const bool lotObject = hit->getComponentInParent<ParkingLot>() && hit->tag != "NoCrash";

@@ -5,7 +5,8 @@
 // lines, square to them. The bus that straightens up in the bay parks the moment it is
 // inside. It also decides that the bus hit something: a crash when the object belongs to a
 // parking lot or is a car of the traffic, a knock otherwise; and a police car of the traffic,
-// hit at any speed, brings the police scene that ends the level with a ticket.
+// hit at any speed, brings the police scene that ends the level with a ticket; a person of the
+// streets hit at the crash speed falls, and the level is lost.
 #include <vector>
 
 #include "platform/core/Component.h"
@@ -46,6 +47,8 @@ protected:
 
 private:
     WheelDrive* bus() const;
+    bool atCrashSpeed() const;
+    void hitPedestrian(GameObject& figure);
     void checkParked();
 };
 

@@ -81,6 +81,10 @@ void WalkingCrowd::update() {
     if (Physics::paused()) return;
     const float dt = Time::deltaTime();
     for (Walker& w : walkers_) {
+        // A walker the bus knocked down stays where it fell.
+        GameObject* o = w.figure.get();
+        const Animator* animator = o ? o->getComponent<Animator>() : nullptr;
+        if (animator && animator->GetBool("isDead")) continue;
         w.along += w.speed * dt;
         place(w);
     }

@@ -53,6 +53,12 @@ TEST_F(PeopleTest, EachParameterShowsItsPose) {
     a->SetBool("isDead", true);
     frame();
     EXPECT_STREQ(figure->pose(), "dead");
+    // The fall shows: part way over after 0.4 s, lying on the ground once it has taken its time.
+    run(0.4);
+    const float falling = p->find("Body")->up().y;
+    EXPECT_GT(falling, 0.2f);
+    EXPECT_LT(falling, 0.95f);
+    run(figure->fallTime);
     const Vec3 up = p->find("Body")->up();
     EXPECT_NEAR(up.y, 0, 1e-4);  // lying on the ground
 }
