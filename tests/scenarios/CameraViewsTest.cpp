@@ -13,6 +13,7 @@
 #include "platform/render/ParticleEffect.h"
 #include "platform/render/RenderWorld.h"
 #include "scenarios/ScenarioRun.h"
+#include "vehicle/WheelDrive.h"
 
 namespace bd::scenario {
 namespace {
@@ -58,10 +59,12 @@ TEST(CameraViews, TheMapAndTheMirrorDrawWhatTheirViewsNeed) {
             const char* what;
             int layer;
         };
+        // The bus's own body (the people about the streets have bodies too).
+        const GameObject* busBody = levelBus() ? levelBus()->gameObject().find("Body") : nullptr;
         const Thing things[] = {
             {"street light", layerOf<MeshRenderer>(w, "StreetLight")},
             {"dust", layerOf<ParticleEffect>(w, "DustLeft")},
-            {"bus", layerOf<MeshRenderer>(w, "Body")},
+            {"bus", busBody ? busBody->layer : -1},
             {"block", layerOf<MeshRenderer>(w, "NorthWestBlock")},
         };
         for (const Thing& t : things) {
