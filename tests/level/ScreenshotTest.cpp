@@ -122,7 +122,7 @@ TEST_F(LevelScreenshotTest, PedestrianPoses) {
         a->SetBool("isTexting", false);
         if (params[i][0]) a->SetBool(params[i], true);
     }
-    run(0.3);
+    run(0.7);  // the fallen one has gone all the way down
     shoot("level_people_poses.png");
 }
 
