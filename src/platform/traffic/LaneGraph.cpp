@@ -94,7 +94,10 @@ void LaneGraph::build(const World& world) {
         GameObject& o = rl->gameObject();
         for (const LaneData& l : rl->lanes) {
             Segment seg;
-            seg.points = {flat(o.transformPoint(l.from)), flat(o.transformPoint(l.to))};
+            const Vec3 from = o.transformPoint(l.from);
+            const Vec3 to = o.transformPoint(l.to);
+            seg.points = {flat(from), flat(to)};
+            seg.height = {from.y, to.y};
             measure(seg);
             if (seg.length < 1) continue;
             seg.speedLimit = l.speedLimit;
@@ -175,9 +178,12 @@ void LaneGraph::addConnector(int junction, int in, int out) {
         ctrl = p0 + dIn * t;
     }
     const int steps = c.turn == 0 ? 1 : 8;
+    const float h0 = a.height.empty() ? 0 : a.height.back();
+    const float h2 = b.height.empty() ? 0 : b.height.front();
     for (int i = 0; i <= steps; ++i) {
         float t = float(i) / steps;
         c.points.push_back(p0 * ((1 - t) * (1 - t)) + ctrl * (2 * (1 - t) * t) + p2 * (t * t));
+        c.height.push_back(h0 + (h2 - h0) * t);
     }
     measure(c);
     if (c.turn == 0) {
@@ -229,6 +235,20 @@ Vec3 LaneGraph::pointAt(int segment, float s, Vec3* tangent) const {
     float t = len > 0 ? std::clamp((s - seg.at[i - 1]) / len, 0.0f, 1.0f) : 0;
     if (tangent) *tangent = len > 0 ? (b - a) / len : Vec3{0, 0, 1};
     return a + (b - a) * t;
+}
+
+Vec3 LaneGraph::roadPointAt(int segment, float s, Vec3* tangent) const {
+    const Segment& seg = segments[segment];
+    Vec3 p = pointAt(segment, s, tangent);
+    if (seg.height.size() != seg.points.size()) return p;
+    std::size_t i = 1;
+    while (i + 1 < seg.points.size() && seg.at[i] < s) ++i;
+    const float len = seg.at[i] - seg.at[i - 1];
+    const float t = len > 0 ? std::clamp((s - seg.at[i - 1]) / len, 0.0f, 1.0f) : 0;
+    const float rise = seg.height[i] - seg.height[i - 1];
+    p.y = seg.height[i - 1] + rise * t;
+    if (tangent && len > 0) *tangent = normalized(*tangent + Vec3{0, rise / len, 0});
+    return p;
 }
 
 LightColour LaneGraph::junctionLight(int junction, int group, double time) const {

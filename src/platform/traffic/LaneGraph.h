@@ -4,6 +4,9 @@
 // leaving it (its turn choices), which connectors cross or merge (two cars never use them at
 // once), the traffic lights of each junction, the crossings on the lanes and the spawn slots.
 // Every piece a car drives is a segment: a polyline on the ground, measured from its start.
+// The graph works on the map (its points lie at height 0, so a street climbing a hill is as
+// long as it is on the map); each point also keeps the height of the road there, so a car
+// climbs and tilts with the street it drives.
 #include <vector>
 
 #include "platform/core/Math.h"
@@ -17,8 +20,9 @@ enum class LightColour { Green, Amber, Red };
 class LaneGraph {
 public:
     struct Segment {
-        std::vector<Vec3> points;  // world, on the ground
-        std::vector<float> at;     // distance from the start at each point
+        std::vector<Vec3> points;   // world, on the ground
+        std::vector<float> at;      // distance from the start at each point
+        std::vector<float> height;  // the road's height at each point
         float length = 0;
         float speedLimit = 13.9f;  // m/s
         bool isLane = true;        // false: a connector through a junction
@@ -64,6 +68,9 @@ public:
 
     // The point `s` metres along a segment, and the direction of travel there.
     Vec3 pointAt(int segment, float s, Vec3* tangent = nullptr) const;
+    // The same point on the road itself (at the road's height), and the direction of travel
+    // there, climbing or falling with the road.
+    Vec3 roadPointAt(int segment, float s, Vec3* tangent = nullptr) const;
     // The light a lane's cars see at its end, at game time `time`; green where there is none.
     LightColour lightFor(int lane, double time) const;
     LightColour junctionLight(int junction, int group, double time) const;

@@ -102,6 +102,7 @@ void TrafficSystem::putUpLightPosts() {
         Vec3 right{dir.z, 0, -dir.x};
         // On the pavement at the corner, clear of the sweep of a long bus turning there.
         Vec3 at = seg.points.back() + right * 4.3f - dir * 1.2f;
+        at.y = seg.height.empty() ? 0 : seg.height.back();
         GameObject* o =
             world().instantiate(lightPostTemplate, at, lookRotation(-dir), &gameObject());
         auto* post = o ? o->getComponent<TrafficLightPost>() : nullptr;
@@ -134,10 +135,11 @@ void TrafficSystem::placeStartupCars() {
         while (next < order.size()) {
             const LaneGraph::SpawnSlot& slot = graph_.spawnSlots[order[next++]];
             Vec3 fwd;
-            Vec3 p = graph_.pointAt(slot.segment, slot.s, &fwd);
+            Vec3 p = graph_.pointAt(slot.segment, slot.s);
+            const Vec3 road = graph_.roadPointAt(slot.segment, slot.s, &fwd);
             if (bus_.present && distance(p, (bus_.rear + bus_.front) * 0.5f) < busClearance)
                 continue;
-            if (!spaceFree(p, fwd, tc->length(), tc->width())) continue;
+            if (!spaceFree(road, fwd, tc->length(), tc->width())) continue;
             place(car, slot.segment, slot.s);
             break;
         }
@@ -188,15 +190,18 @@ void TrafficSystem::respawn() {
     for (int attempt = 0; attempt < 12; ++attempt) {
         const auto& slot = graph_.spawnSlots[rnd.range(0, int(graph_.spawnSlots.size()))];
         Vec3 fwd;
-        Vec3 p = graph_.pointAt(slot.segment, slot.s, &fwd);
-        if (inSight(p)) continue;
+        Vec3 p = graph_.pointAt(slot.segment, slot.s);
+        const Vec3 road = graph_.roadPointAt(slot.segment, slot.s, &fwd);
+        if (inSight(road)) continue;
         if (bus_.present && distance(p, (bus_.rear + bus_.front) * 0.5f) < busClearance) continue;
         bool crowded = false;
         for (const Car& other : cars_) {
             if (!other.active || !other.car) continue;
-            crowded |= distance(other.car->gameObject().position(), p) < tc->length() + 8;
+            Vec3 q = other.car->gameObject().position();
+            q.y = 0;
+            crowded |= distance(q, p) < tc->length() + 8;
         }
-        if (crowded || !spaceFree(p, fwd, tc->length(), tc->width())) continue;
+        if (crowded || !spaceFree(road, fwd, tc->length(), tc->width())) continue;
         place(*waiting, slot.segment, slot.s);
         ++respawned_;
         return;

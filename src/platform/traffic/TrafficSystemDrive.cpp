@@ -370,7 +370,7 @@ void TrafficSystem::pose(Car& car) {
     TrafficCar* tc = car.car.get();
     if (!tc) return;
     Vec3 tangent;
-    Vec3 p = graph_.pointAt(car.segment, car.s, &tangent);
+    Vec3 p = graph_.roadPointAt(car.segment, car.s, &tangent);
     GameObject& body = tc->gameObject();
     if (body.parent() != &gameObject()) {
         body.setPositionAndRotation(p, lookRotation(tangent));
