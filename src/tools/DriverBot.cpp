@@ -28,6 +28,8 @@ namespace {
 constexpr float kStopAvoidance = 2000;  // extra metres for a lane through a stop's zone
 constexpr float kStopLaneReach = 3;     // a lane this near a stop's zone passes through it
 constexpr float kBoomMargin = 1.0f;     // room kept beside the bus from a boom, m
+constexpr float kHillGrade = 0.03f;     // a bus pitched more than this stands on a hill
+constexpr float kRoadFacing = 0.85f;    // a hit facing up this much is road, not in the way
 constexpr float kStuckSeconds = 2;      // wanting to move but standing this long: back off
 constexpr float kReverseSeconds = 3;    // how long the bus backs off
 constexpr float kBoardingTimeout = 40;  // the longest the bot waits in a stop's zone
@@ -459,6 +461,12 @@ bool DriverBot::obstacleAhead(WheelDrive& bus, const Vec3& direction, float rang
     GameObject& me = bus.gameObject();
     Vec3 d = normalized(flat(direction));
     if (magnitude(d) <= 0) return false;
+    // Up or down a hill the casts climb or fall with the bus, along the street (not with the
+    // bus's nodding on its springs as it brakes and pulls away on the level).
+    const Vec3 forward = me.forward();
+    const float run = magnitude(flat(forward));
+    if (run > 0.1f && std::abs(forward.y / run) > kHillGrade)
+        d = normalized(d + vec3::up * (forward.y / run));
     // From the middle of the front, low (cones) and high (barriers, cars), along the way.
     Vec3 nose = me.position() + me.forward() * (nose_ + 0.2f);
     {
@@ -467,6 +475,8 @@ bool DriverBot::obstacleAhead(WheelDrive& bus, const Vec3& direction, float rang
             for (const RaycastHit& hit : Physics::raycastAll(from, d, range)) {
                 if (!hit.gameObject || hit.gameObject->isChildOf(&me)) continue;
                 if (hit.collider && hit.collider->isTrigger) continue;
+                // The road rising ahead where a street starts to climb is no obstacle.
+                if (hit.normal.y > kRoadFacing) continue;
                 if (hit.gameObject->getComponent<AutoBarrier>()) continue;  // waited for below
                 // A traffic car counts where it stands on the way the bus will take, not
                 // where the straight cast meets it beside a curve.
