@@ -42,16 +42,17 @@ protected:
         store.save();
     }
 
-    // Loads the city for level 1 with bus `busIndex` and the stored speed unit (1 km/h,
-    // 2 mph); `untilRunning` runs it on until the level plays.
-    void loadCity(int busIndex = 0, int speedDisplay = 1, bool untilRunning = true) {
+    // Loads the city for level `levelIndex` (1: the first city) with bus `busIndex` and the
+    // stored speed unit (1 km/h, 2 mph); `untilRunning` runs it on until the level plays.
+    void loadCity(int busIndex = 0, int speedDisplay = 1, bool untilRunning = true,
+                  int levelIndex = 1) {
         SaveStore& store = SaveStore::instance();
         store.setInt("SpeedDisplay", speedDisplay);
         store.setInt("VehiclePurchased_" + std::to_string(busIndex), 1);
         store.save();
         Random::setSeed(1);  // the same city, traffic and walkers on every load
         SceneManager& scenes = world.service<SceneManager>();
-        const std::string scene = LevelLaunch::apply(1, busIndex);
+        const std::string scene = LevelLaunch::apply(levelIndex, busIndex);
         ASSERT_TRUE(scenes.loadNow(scene))
             << scene << " is refused: "
             << (scenes.problems().empty() ? "" : scenes.problems().front().text());

@@ -368,7 +368,8 @@ TEST_F(LevelStartTest, LaunchStoresTheChoicesAndNamesTheScene) {
     EXPECT_EQ(LevelLaunch::apply(-1, -1), "City1");  // nothing asked: nothing stored
     EXPECT_EQ(store().getInt("CurrentLevelIndex", 0), 4);
     EXPECT_EQ(LevelLaunch::sceneForLevel(16), "City1");  // chapter 2 is not built yet
-    EXPECT_EQ(LevelLaunch::sceneForLevel(31), "City1");
+    EXPECT_EQ(LevelLaunch::sceneForLevel(31), "City3");  // the hill town plays chapter 3
+    EXPECT_EQ(LevelLaunch::sceneForLevel(45), "City3");
 }
 
 TEST_F(LevelStartTest, RunReportCarriesTheLevelsValues) {
