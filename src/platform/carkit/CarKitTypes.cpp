@@ -1,13 +1,11 @@
 #include "platform/carkit/CarKitTypes.h"
 
 #include "platform/carkit/GhostCar.h"
-#include "platform/carkit/KitCar.h"
 #include "platform/carkit/RouteRecorder.h"
 
 namespace bd {
 
 void registerCarKitTypes() {
-    Registry::add<KitCar>("KitCar");
     Registry::add<RouteRecorder>("RouteRecorder");
     Registry::add<GhostCar>("GhostCar");
 }
