@@ -3,6 +3,7 @@
 #include "menus/BusButton.h"
 #include "menus/BusShowroom.h"
 #include "menus/ChapterButton.h"
+#include "menus/DevelopmentOnly.h"
 #include "menus/LevelButton.h"
 #include "menus/LevelManager.h"
 #include "menus/MainMenuManager.h"
@@ -23,6 +24,7 @@ void registerMenuTypes() {
     Registry::add<BusShowroom>("BusShowroom");
     Registry::add<MenuNavigator>("MenuNavigator");
     Registry::add<MenuSceneLoader>("MenuSceneLoader");
+    Registry::add<DevelopmentOnly>("DevelopmentOnly");
 }
 
 }  // namespace bd

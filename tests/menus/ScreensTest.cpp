@@ -8,6 +8,7 @@
 #include "level/GameManager.h"
 #include "menus/BusShowroom.h"
 #include "menus/MainMenuManager.h"
+#include "platform/app/Application.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/physics/WheelCollider.h"
@@ -64,6 +65,18 @@ TEST_F(ScreensTest, TheTitleScreenLeadsToTheShowroomWhereTheLevelControllerStays
 
     click("GarageButton");
     EXPECT_TRUE(runUntilScene("BusSelect", 0.5));
+}
+
+TEST_F(ScreensTest, TheTestTrackButtonShowsOnlyInADevelopmentRunAndLeadsToTheTrack) {
+    open("Title");
+    EXPECT_FALSE(shown("TestTrackButton"));
+    Application::setDevelopmentRun(true);
+    open("Title");
+    EXPECT_TRUE(shown("TestTrackButton"));
+    click("TestTrackButton");
+    EXPECT_TRUE(shown("LoadingImage"));
+    EXPECT_TRUE(runUntilScene("TestTrack", 0.5));
+    Application::setDevelopmentRun(false);
 }
 
 TEST_F(ScreensTest, EscapeInTheShowroomGoesBackToTheTitle) {
