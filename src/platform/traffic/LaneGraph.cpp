@@ -111,7 +111,8 @@ void LaneGraph::build(const World& world) {
             x.across = normalized(flat(o.transformDirection({1, 0, 0})));
             x.halfAcross = c.size.x / 2 * o.lossyScale().x;
             x.halfAlong = c.size.z / 2 * o.lossyScale().z;
-            x.lit = c.lit;
+            x.lit = c.lit && !c.atJunction;
+            x.atJunction = c.atJunction;
             x.offset = float(crossings.size()) * 6.0f;
             crossings.push_back(x);
         }
@@ -148,6 +149,16 @@ void LaneGraph::build(const World& world) {
                          (sa.entry != sb.entry && polylineDistance(sa.points, sb.points) < 2.6f);
                 j.conflicts[a][b] = j.conflicts[b][a] = c;
             }
+        }
+    }
+    // 5. Crossings at a junction's mouth take its lights.
+    for (Crossing& x : crossings) {
+        if (!x.atJunction) continue;
+        for (std::size_t j = 0; j < junctions.size(); ++j) {
+            if (!inside(junctions[j], x.center, 4.5f)) continue;
+            x.junction = int(j);
+            x.group = std::abs(x.across.x) >= std::abs(x.across.z) ? 0 : 1;
+            break;
         }
     }
     markCrossings();
@@ -219,7 +230,9 @@ void LaneGraph::makeSpawnSlots() {
         if (!seg.isLane) continue;
         for (float s = 8; s <= seg.length - 8; s += 12) {
             bool nearCrossing = false;
-            for (auto& [cs, ci] : seg.crossings) nearCrossing |= std::abs(cs - s) < 7;
+            // The crossings at a junction's mouth lie beyond the slots nearest the junction.
+            for (auto& [cs, ci] : seg.crossings)
+                nearCrossing |= !crossings[ci].atJunction && std::abs(cs - s) < 7;
             if (!nearCrossing) spawnSlots.push_back({int(i), s});
         }
     }
@@ -271,6 +284,15 @@ LightColour LaneGraph::crossingLight(int crossing, double time) const {
     if (!c.lit) return LightColour::Green;
     float t = float(std::fmod(time + c.offset, double(kCrossingCycle)));
     return cycleColour(t, 20, 3);
+}
+
+bool LaneGraph::walkLight(int crossing, double time) const {
+    const Crossing& c = crossings[crossing];
+    if (c.junction >= 0 && junctions[c.junction].lit) {
+        return junctionLight(c.junction, c.group, time) == LightColour::Red &&
+               junctionLight(c.junction, c.group, time + kWalkClearSeconds) == LightColour::Red;
+    }
+    return !c.lit || crossingLight(crossing, time) == LightColour::Red;
 }
 
 bool LaneGraph::conflict(int connectorA, int connectorB) const {

@@ -52,6 +52,12 @@ public:
         float halfAlong = 1.5f;
         bool lit = false;
         float offset = 0;
+        // A crossing at a junction's mouth goes with that junction's lights: walkers cross
+        // while the cars of the road it crosses have red (and will for a while yet); the cars
+        // turning in give way to them. -1: at no junction.
+        bool atJunction = false;
+        int junction = -1;
+        int group = 0;  // the light group of the road it crosses
     };
     struct SpawnSlot {
         int segment;
@@ -76,6 +82,10 @@ public:
     LightColour junctionLight(int junction, int group, double time) const;
     // A lit crossing's lights for the cars (the walkers walk while the cars have red).
     LightColour crossingLight(int crossing, double time) const;
+    // Whether walkers may step onto a crossing at game time `time`: always at a zebra (and at a
+    // junction without lights), in the walk phase of a lit crossing's own lights, and at a lit
+    // junction while the cars of the road it crosses have red now and `kWalkClearSeconds` on.
+    bool walkLight(int crossing, double time) const;
     // Whether the two connectors of a junction may not be used at once.
     bool conflict(int connectorA, int connectorB) const;
     // Whether a point lies on a lane or in a junction, within `margin` metres of a lane's
@@ -84,6 +94,7 @@ public:
     // The crossing whose strip holds the point, or -1.
     int crossingAt(const Vec3& p) const;
 
+    static constexpr float kWalkClearSeconds = 8;  // time enough to walk across a street
     static constexpr float kCrossingCycle =
         35;  // a lit crossing: 20 s green, 3 amber, 10 walk, 2 clear
 

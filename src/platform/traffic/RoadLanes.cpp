@@ -11,7 +11,8 @@ void LaneData::describe(Describe<LaneData>& d) {
 void CrossingData::describe(Describe<CrossingData>& d) {
     d.field("center", &CrossingData::center)
         .field("size", &CrossingData::size)
-        .field("lit", &CrossingData::lit);
+        .field("lit", &CrossingData::lit)
+        .field("atJunction", &CrossingData::atJunction);
 }
 
 void RoadLanes::describe(Describe<RoadLanes>& d) {

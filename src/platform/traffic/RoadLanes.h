@@ -24,11 +24,14 @@ struct LaneData {
 
 // A crossing: a strip across the road, `size` x across the road and z along it. A lit crossing
 // has its own lights: cars stop at red while walkers have their walk phase; at a zebra walkers
-// may always go and cars give way to anyone on it.
+// may always go and cars give way to anyone on it. A crossing `atJunction` goes with the lights
+// of the junction it lies at: walkers cross while the cars of its road have red, and the cars
+// turning in give way to them; where there is no lit junction it is a zebra.
 struct CrossingData {
     Vec3 center{0, 0, 0};
     Vec3 size{10, 0, 3};
     bool lit = false;
+    bool atJunction = false;
 
     static void describe(Describe<CrossingData>& d);
 };

@@ -289,8 +289,7 @@ void TrafficSystem::showLights() {
 
 bool TrafficSystem::walkSignal(int crossing) const {
     if (crossing < 0 || crossing >= int(graph_.crossings.size())) return false;
-    const bool lit = graph_.crossings[crossing].lit;
-    return !lit || graph_.crossingLight(crossing, world().time().time) == LightColour::Red;
+    return graph_.walkLight(crossing, world().time().time);
 }
 
 void TrafficSystem::enterCrossing(int crossing) {

@@ -19,6 +19,7 @@ constexpr float kLookAhead = 80;      // m of the way ahead a car watches
 constexpr float kHardBraking = 8;     // m/s²: the most a car brakes in an emergency
 constexpr float kApproach = 25;       // m before a stop line where cars count as arriving
 constexpr float kStopSetback = 4.0f;  // m before a junction: the stop line, room for turning buses
+constexpr float kWaysPart = 8;        // m into a junction before the ways from one lane part
 
 float pointSegmentDistance(const Vec3& p, const Vec3& a, const Vec3& b) {
     Vec3 ab = b - a;
@@ -200,6 +201,23 @@ float TrafficSystem::gapAhead(const Car& car, float& leaderSpeed) const {
             if (light == LightColour::Amber)
                 stop |= car.speed * car.speed / (2 * tc.braking) < at - 0.5f;
             if (stop) consider(at + standingGap - 0.8f, 0);
+        }
+    }
+    // A car that went into the junction ahead by another way from the same lane is still in
+    // front for the first metres, where the ways have not yet parted (it may be waiting there
+    // for people on a crossing).
+    const int entry = here.isLane ? car.segment : here.entry;
+    const float intoJunction = here.isLane ? car.s - here.length : car.s;
+    if (entry >= 0 && intoJunction > -kLookAhead) {
+        for (int way : graph_.segments[entry].next) {
+            if (way == car.segment || (here.isLane && way == car.next)) continue;
+            for (int idx : onSegment_[way]) {
+                const Car& other = cars_[idx];
+                if (other.s > kWaysPart) break;
+                if (other.s <= intoJunction) continue;
+                const float otherLength = other.car ? other.car->length() : 4;
+                consider(other.s - intoJunction - (otherLength + tc.length()) / 2, other.speed);
+            }
         }
     }
     float busSpeed = 0;

@@ -41,8 +41,12 @@ TEST_F(TrafficRules, TheCrossroadHasItsLanesTurnsAndLights) {
     auto posts = world.findObjectsOfType<TrafficLightPost>();
     EXPECT_EQ(posts.size(), 4u);
     for (TrafficLightPost* p : posts) EXPECT_GE(p->shown(), 0);
-    // The zebra on the south road lies on both its lanes.
-    EXPECT_EQ(in.crossings.size(), 1u);
+    // The zebra on the south road and the crossings at its ends lie on both its lanes; the
+    // one at the junction goes with the junction's lights.
+    EXPECT_EQ(in.crossings.size(), 3u);
+    int atTheJunction = 0;
+    for (const auto& [s, ci] : in.crossings) atTheJunction += g.crossings[ci].junction >= 0;
+    EXPECT_EQ(atTheJunction, 1);
 }
 
 TEST_F(TrafficRules, ACarFollowsItsLaneStopsAtRedAndGoesAtGreen) {
