@@ -595,6 +595,23 @@ bool DriverBot::trafficInTheWay(WheelDrive& bus, const std::vector<Vec3>& ahead,
                 }
             }
         }
+        // A car coming the other way into the route ahead, as where the bus turns across the
+        // oncoming lane: it has its way. (Passing in its own lane it keeps clear of the route.)
+        if (c.speed > 0.5f) {
+            const Vec3 heading = normalized(flat(bus.gameObject().forward()));
+            const Vec3 way = normalized(flat(tc->gameObject().forward()));
+            const float tight = halfWidth_ + 1.0f + 0.6f;
+            if (dot(way, heading) < -0.7f) {
+                for (float t = 0.5f; t <= 3.0f; t += 0.5f) {
+                    const Vec3 q = flat(at) + way * (c.speed * t);
+                    for (const Vec3& a : ahead) {
+                        if (distance(q, a) >= tight) continue;
+                        what = tc->gameObject().path() + " (oncoming)";
+                        return true;
+                    }
+                }
+            }
+        }
         // A car moving across the way, not along it (one ahead in the lane is followed).
         if (c.speed > 0.5f && carOnRoute(*tc, ahead)) {
             const Vec3 heading = normalized(flat(bus.gameObject().forward()));
