@@ -12,6 +12,7 @@
 #include "platform/render/RenderTypes.h"
 #include "platform/traffic/TrafficTypes.h"
 #include "platform/ui/UiTypes.h"
+#include "platform/walkers/WalkerTypes.h"
 #include "sound/SoundTypes.h"
 #include "tools/DriverBot.h"
 #include "tools/ToolTypes.h"
@@ -25,6 +26,7 @@ void registerGameTypes() {
     registerPhysicsTypes();
     registerRenderTypes();
     registerTrafficTypes();
+    registerWalkerTypes();
     registerUiTypes();
     registerAdsTypes();
     registerCameraTypes();

@@ -8,6 +8,7 @@
 #include "platform/core/GameObject.h"
 #include "platform/core/Time.h"
 #include "platform/physics/Physics.h"
+#include "platform/walkers/Walker.h"
 
 namespace bd {
 
@@ -21,6 +22,7 @@ void turn(const Ref<GameObject>& joint, Vec3 degrees) {
 
 void HumanFigure::awake() {
     findJoints();
+    lastPosition_ = gameObject().position();
 }
 
 // Joints the scene data did not name are found by their usual names.
@@ -59,6 +61,22 @@ void HumanFigure::update() {
     phase_ += Time::deltaTime();
     const char* p = pose();
     const bool dead = std::strcmp(p, "dead") == 0;
+    if (dead) {
+        if (auto* walker = gameObject().getComponent<Walker>(); walker && walker->enabled())
+            walker->setEnabled(false);
+    }
+    // How far into its stride a figure the walkers move is: it eases to rest while it stands
+    // at a kerb or waits for someone ahead. Other walking figures always stride.
+    const float dt = Time::deltaTime();
+    if (!gameObject().getComponent<Walker>()) {
+        stride_ = 1;
+    } else if (dt > 0) {
+        Vec3 moved = gameObject().position() - lastPosition_;
+        moved.y = 0;
+        const float moving = std::min(1.0f, magnitude(moved) / dt / 0.8f);
+        stride_ += (moving - stride_) * std::min(1.0f, dt * 6);
+    }
+    lastPosition_ = gameObject().position();
     // Falling, the body pivots at the feet, gathering speed as it goes over, to lie face up.
     fallen_ = dead ? std::min(1.0f, fallen_ + Time::deltaTime() / std::max(fallTime, 1e-3f)) : 0;
     const float down = fallen_ * fallen_;
@@ -88,7 +106,7 @@ void HumanFigure::update() {
         turn(leftLeg, {0, 0, 0});
         turn(rightLeg, {0, 0, 0});
     } else if (std::strcmp(p, "walking") == 0) {
-        const float s = 28 * std::sin(phase_ * stepRate * tau);
+        const float s = 28 * stride_ * std::sin(phase_ * stepRate * tau);
         turn(head, {0, 0, 0});
         turn(leftLeg, {s, 0, 0});
         turn(rightLeg, {-s, 0, 0});

@@ -1,0 +1,5 @@
+#pragma once
+// Scene-data names of the walkers' components.
+namespace bd {
+void registerWalkerTypes();
+}
