@@ -15,6 +15,7 @@
 #include "platform/physics/Collider.h"
 #include "platform/physics/Collision.h"
 #include "platform/traffic/TrafficCar.h"
+#include "platform/walkers/Walker.h"
 #include "sound/SoundManager.h"
 #include "vehicle/WheelDrive.h"
 
@@ -116,6 +117,7 @@ void ParkChecker::hitPedestrian(GameObject& figure) {
     toBus.y = 0;
     if (magnitude(toBus) > 1e-3f) figure.setForward(toBus);
     if (auto* people = figure.getComponent<AIPeople>()) people->forceCurrentAnim = true;
+    if (auto* walker = figure.getComponent<Walker>()) walker->setEnabled(false);  // it lies there
     if (auto* a = figure.getComponentInChildren<Animator>(true)) a->SetBool("isDead", true);
     SoundManager::play(&SoundManager::crashSound);
     GameManager::ins->OnPedestrianHit();

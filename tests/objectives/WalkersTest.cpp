@@ -8,6 +8,7 @@
 
 #include "ObjectiveFixture.h"
 #include "hud/CityFixture.h"
+#include "objectives/Animator.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/render/Camera.h"
 #include "platform/scene/ObjectBuilder.h"
@@ -126,6 +127,33 @@ TEST_F(Walkers, AWalkerStepsBackFromASlowBus) {
     d.y = 0;
     EXPECT_LT(magnitude(d), 1.0f) << "back on its path: " << w->gameObject().position().x << ", "
                                   << w->gameObject().position().z << " doing " << int(w->doing());
+}
+
+// A bus too fast for a walker to get out of the way runs it down: it falls where it was hit
+// and is walked no more, and the level is lost.
+TEST_F(Walkers, AWalkerRunDownLiesWhereItFell) {
+    const Vec3 spot{-30, 0.15f, -9};
+    Walker* w = place(spot, {1, 0, 0}, 0.01f);
+    run(1.2);
+    GameObject& b = bus->gameObject();
+    b.setPosition({spot.x - 20, 0.6f, spot.z});
+    b.setRotation(euler({0, 90, 0}));
+    Rigidbody* body = b.getComponent<Rigidbody>();
+    ASSERT_NE(body, nullptr);
+    Animator* a = w->getComponent<Animator>();
+    ASSERT_NE(a, nullptr);
+    for (int i = 0; i < 60 * 5 && !a->GetBool("isDead"); ++i) {
+        body->setVelocity(b.forward() * 8.0f);  // some 43 km/h on the dashboard
+        frame();
+    }
+    ASSERT_TRUE(a->GetBool("isDead")) << "the bus ran the walker down";
+    body->setVelocity({0, 0, 0});
+    run(0.2);
+    EXPECT_FALSE(w->isActiveAndEnabled()) << "it is walked no more";
+    const Vec3 fell = w->gameObject().position();
+    run(3);
+    EXPECT_LT(distance(w->gameObject().position(), fell), 0.01f) << "it lies where it fell";
+    EXPECT_EQ(level->failReason, 5);
 }
 
 // More walkers are asked for while the bus looks down a busy street: every one appears
