@@ -8,6 +8,7 @@
 #include "ads/AdMobAds.h"
 #include "cameras/DriftCamera.h"
 #include "hud/AutomotiveGUI.h"
+#include "level/FirstDriveHints.h"
 #include "level/LevelBriefing.h"
 #include "level/LevelLaunch.h"
 #include "menus/MenuNavigator.h"
@@ -136,6 +137,7 @@ void GameManager::start() {
     confirmationDialog = ui("ConfirmationDialog");
     messageDialog = ui("MessageDialog");
     bindButton(ui("MessageDialog/OkButton"), &GameManager::closeMessageDialog);
+    bindButton(ui("Feedback"), &GameManager::closeFeedbackMessage);  // a tap puts it away
 
     // 4
     closeConfirmationDialog();
@@ -237,6 +239,9 @@ void GameManager::start() {
     }
     // 18
     failReason = 0;
+    // A player's first level teaches as it goes.
+    if (gameState == GameState::Loading && currentLevelIndex == 1 && LevelBriefing::enabled())
+        gameObject().addComponent<FirstDriveHints>();
 }
 
 void GameManager::initParkingLot() {

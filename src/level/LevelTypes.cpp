@@ -1,6 +1,7 @@
 #include "level/LevelTypes.h"
 
 #include "level/FallGuard.h"
+#include "level/FirstDriveHints.h"
 #include "level/GameManager.h"
 #include "platform/core/Reflect.h"
 
@@ -9,6 +10,7 @@ namespace bd {
 void registerLevelTypes() {
     Registry::add<GameManager>("GameManager");
     Registry::add<FallGuard>("FallGuard");
+    Registry::add<FirstDriveHints>("FirstDriveHints");
 }
 
 void checkLevelScene(const World& world, const std::string& file, SceneProblems& problems) {
