@@ -1,7 +1,8 @@
-// The first city as the game runs it: how fast a headless run goes with the bus driving, how
-// long the level scene takes to load, how much memory a headless and a drawing run peak at,
-// and what one frame costs offscreen at 1280x720, also with 50 and 200 people walking round the
-// blocks (the frame drawn, and its plan alone as a headless run makes it).
+// The cities as the game runs them: how fast a headless run goes with the bus driving, how
+// long a level scene takes to load (the first city at level 1, the harbour at level 16), how much
+// memory a headless and a drawing run peak at, and what one frame costs offscreen at 1280x720, also
+// with 50 and 200 people walking round the blocks (the frame drawn, and its plan alone as a
+// headless run makes it).
 //
 //   LP_NUM_THREADS=2 build/bench/bench_city --benchmark_filter=Frame
 //
@@ -149,13 +150,15 @@ void BM_CityHeadlessDriving(benchmark::State& state) {
 }
 BENCHMARK(BM_CityHeadlessDriving)->Unit(benchmark::kMillisecond)->Iterations(5);
 
-// From the load request to the level running: the scene built, the layout and the bus made.
+// From the load request to the level running: the scene built, the layout and the bus made;
+// the argument is the level, so its chapter's scene.
 void BM_CityLevelLoad(benchmark::State& state) {
     prepareProcess();
+    const int level = static_cast<int>(state.range(0));
     double total = 0;
     for (auto _ : state) {
         auto t0 = std::chrono::steady_clock::now();
-        std::unique_ptr<World> world = startLevel(1);
+        std::unique_ptr<World> world = startLevel(level);
         total += std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
         if (!world) {
             state.SkipWithError("the city scene was refused");
@@ -167,7 +170,7 @@ void BM_CityLevelLoad(benchmark::State& state) {
     }
     state.counters["load_ms"] = total * 1000 / static_cast<double>(state.iterations());
 }
-BENCHMARK(BM_CityLevelLoad)->Unit(benchmark::kMillisecond)->Iterations(10);
+BENCHMARK(BM_CityLevelLoad)->Arg(1)->Arg(16)->Unit(benchmark::kMillisecond)->Iterations(10);
 
 // Peak memory of a whole headless level run (60 game seconds), in a fresh process.
 void BM_CityPeakMemoryHeadless(benchmark::State& state) {
@@ -366,10 +369,10 @@ BENCHMARK(BM_CityFramePlan)->Arg(0)->Arg(50)->Arg(200)->Unit(benchmark::kMillise
 // The city's traffic at a stored density (0 below: the traffic switched off), after the level
 // has started: every car of every pool is made when the level starts.
 std::unique_ptr<World> startLevelWithTraffic(int density, bool drawing = false,
-                                             OffscreenContext* offscreen = nullptr) {
+                                             OffscreenContext* offscreen = nullptr, int level = 1) {
     prepareProcess();
     SaveStore::instance().setInt("TrafficDensity", std::max(density, 1));
-    std::unique_ptr<World> world = startLevel(1, drawing, offscreen);
+    std::unique_ptr<World> world = startLevel(level, drawing, offscreen);
     SaveStore::instance().setInt("TrafficDensity", 10);
     if (world && density <= 0) {
         if (GameObject* traffic = world->find("Traffic")) traffic->setActive(false);
@@ -417,16 +420,19 @@ BENCHMARK(BM_CityHeadlessTraffic)
     ->Unit(benchmark::kMillisecond)
     ->Iterations(5);
 
-// The offscreen city frame at 1280x720 with the traffic at a density, against none: run both
-// one after the other on the same machine and compare.
+// The offscreen city frame at 1280x720 with the traffic at a density, against none, in the
+// level's scene (level 1 the first city; 16 the harbour, from the crane road past the cranes;
+// 22 the harbour, up the centre street onto the bridge): run them one after the other on the
+// same machine and compare.
 void BM_CityFrameOffscreenTraffic(benchmark::State& state) {
-    const int density = static_cast<int>(state.range(0));
+    const int level = static_cast<int>(state.range(0));
+    const int density = static_cast<int>(state.range(1));
     OffscreenContext offscreen;
     if (!offscreen.ok()) {
         state.SkipWithError(("no offscreen context: " + offscreen.error()).c_str());
         return;
     }
-    std::unique_ptr<World> world = startLevelWithTraffic(density, true, &offscreen);
+    std::unique_ptr<World> world = startLevelWithTraffic(density, true, &offscreen, level);
     if (!world) {
         state.SkipWithError("the city scene was refused");
         return;
@@ -443,10 +449,13 @@ void BM_CityFrameOffscreenTraffic(benchmark::State& state) {
     state.counters["cars"] = trafficCars(*world);
 }
 BENCHMARK(BM_CityFrameOffscreenTraffic)
-    ->Arg(0)
-    ->Arg(25)
-    ->Arg(0)
-    ->Arg(25)
+    ->Args({1, 0})
+    ->Args({1, 25})
+    ->Args({16, 25})
+    ->Args({22, 25})
+    ->Args({1, 25})
+    ->Args({16, 25})
+    ->Args({22, 25})
     ->Unit(benchmark::kMillisecond)
     ->MinTime(3.0);
 

@@ -28,6 +28,8 @@ void fillReport(nlohmann::ordered_json& r) {
     r["stars"] = gm->levelStars;
     r["crashes"] = gm->crashCount;
     r["passengersOnBoard"] = gm->passengersOnBoard;
+    // The countdown stands still once the level has ended: what was left to spare.
+    r["remainingTime"] = rounded(gm->remainingParkingTime, 10);
     if (WheelDrive* bus = gm->bus.get()) {
         if (gm->dashboard()) r["fuel"] = rounded(gm->fuel(), 10000);
         r["busSpeed"] = rounded(bus->currentSpeed, 100);

@@ -92,18 +92,15 @@ TEST_F(SecretPictures, AGlowingCoinAheadAndTheMessageOnceTheBusHasIt) {
     Screen::setSize(1280, 720);
 }
 
-// The first city's own secrets: one of each kind, each standing free where a bus can drive
-// into its zone (nothing solid above the ground in a bus-wide box over it), and none yet
-// found by a fresh player.
-class CitySecrets : public CityFixture {};
-
-TEST_F(CitySecrets, OneOfEachKindStandsFreeWhereABusCanReachIt) {
-    loadCity();
+// A city's own secrets: one of each kind, each named for its city (names are unique across
+// every level), each standing free where a bus can drive into its zone (nothing solid above the
+// ground in a bus-wide box over it), and none yet found by a fresh player.
+void expectOneOfEachKindStandingFree(World& world, const std::string& city) {
     int kinds[3] = {0, 0, 0};
     for (Secret* s : world.findObjectsOfType<Secret>()) {
         const GameObject& o = s->gameObject();
         SCOPED_TRACE(o.name);
-        EXPECT_TRUE(o.name.starts_with("City1")) << "names carry the city, unique across levels";
+        EXPECT_TRUE(o.name.starts_with(city)) << "names carry the city, unique across levels";
         kinds[static_cast<int>(s->secretType)] += 1;
         // A box of the bus's width and height swept down onto the secret's place: the first
         // solid thing it meets is the street or the pavement.
@@ -122,6 +119,19 @@ TEST_F(CitySecrets, OneOfEachKindStandsFreeWhereABusCanReachIt) {
     EXPECT_EQ(kinds[0], 1);
     EXPECT_EQ(kinds[1], 1);
     EXPECT_EQ(kinds[2], 1);
+}
+
+class CitySecrets : public CityFixture {};
+
+TEST_F(CitySecrets, OneOfEachKindStandsFreeWhereABusCanReachIt) {
+    loadCity();
+    expectOneOfEachKindStandingFree(world, "City1");
+}
+
+TEST_F(CitySecrets, TheHarboursOneOfEachKindStandsFreeWhereABusCanReachIt) {
+    loadCity(0, 1, true, 16);
+    ASSERT_EQ(world.service<SceneManager>().name(), "City2");
+    expectOneOfEachKindStandingFree(world, "City2");
 }
 
 }  // namespace
