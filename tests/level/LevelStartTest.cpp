@@ -367,7 +367,9 @@ TEST_F(LevelStartTest, LaunchStoresTheChoicesAndNamesTheScene) {
     store().setInt("CurrentLevelIndex", 4);
     EXPECT_EQ(LevelLaunch::apply(-1, -1), "City1");  // nothing asked: nothing stored
     EXPECT_EQ(store().getInt("CurrentLevelIndex", 0), 4);
-    EXPECT_EQ(LevelLaunch::sceneForLevel(16), "City1");  // chapter 2 is not built yet
+    EXPECT_EQ(LevelLaunch::sceneForLevel(15), "City1");
+    EXPECT_EQ(LevelLaunch::sceneForLevel(16), "City2");  // the harbour plays chapter 2
+    EXPECT_EQ(LevelLaunch::sceneForLevel(30), "City2");
     EXPECT_EQ(LevelLaunch::sceneForLevel(31), "City3");  // the hill town plays chapter 3
     EXPECT_EQ(LevelLaunch::sceneForLevel(45), "City3");
 }
