@@ -1,4 +1,4 @@
-// The harbour's bus stops as the level builds them: every stop has its thirteen places for
+// The harbour's bus stops as the level builds them: every stop has its seventeen places for
 // passengers and its three people waiting for another line, all standing on the pavement with
 // nothing solid where they stand, the people back from the kerb.
 #include <gtest/gtest.h>
@@ -43,7 +43,7 @@ TEST_F(HarbourStops, EveryStopsPlacesAndPeopleStandOnThePavement) {
     for (BusStop* s : stops) {
         SCOPED_TRACE(s->gameObject().name);
         const std::vector<PassengerSpawnPoint*> places = s->spawnPoints();
-        EXPECT_EQ(places.size(), 13u);
+        EXPECT_EQ(places.size(), 17u);
         for (PassengerSpawnPoint* p : places) {
             std::string what;
             const float y = groundUnder(p->gameObject().position(), nullptr, what);
