@@ -197,8 +197,8 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         // From the quay road north over the ferry quay, straight at the water.
         WaterCase{"OverTheFerryQuay", 20, {-20, 0.3, -2.5}, 0, 0, 20, -10},
-        // From the crane road south between two cranes, straight at the water.
-        WaterCase{"OverTheCraneQuay", 16, {70, 0.3, 140}, 180, 0, 150, 120},
+        // From the east end of the crane road south over the crane quay, straight at the water.
+        WaterCase{"OverTheCraneQuay", 16, {112, 0.45, 139}, 180, 0, 150, 120},
         // On the bridge, steering hard into its east railing, or its west one: the bus scrapes
         // along it and may leave the bridge at its far end, onto the crane road.
         WaterCase{"IntoTheBridgesRailingEast", 19, {2.5, 0.3, 40}, 0, 0.6f, 300, 25},
