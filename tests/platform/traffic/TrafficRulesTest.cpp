@@ -175,6 +175,51 @@ TEST_F(TrafficRules, CarsGiveWayToSomeoneOnACrossing) {
     EXPECT_GT(car(0).car->gameObject().position().z, -70);
 }
 
+// A car that went into the junction by a turn and stands just inside it is still in front
+// of the next car from its lane, which goes straight on: that one stops behind it.
+TEST_F(TrafficRules, ACarStaysBehindOneThatWentIntoTheJunctionByAnotherWay) {
+    build(2);
+    const int in = northIn();
+    runUntilLight(in, LightColour::Green);
+    int turn = -1;
+    for (int c : traffic->graph().segments[in].next)
+        if (traffic->graph().segments[c].turn != 0) turn = c;
+    ASSERT_GE(turn, 0);
+    traffic->place(car(0), turn, 2);
+    car(0).car->markHit();  // it stands there
+    put(1, in, 70);
+    car(1).speed = 8;
+    float closest = 100;
+    for (int k = 0; k < 400; ++k) {  // 8 s
+        runSteps(world, 1);
+        const Vec3 d = car(0).car->gameObject().position() - car(1).car->gameObject().position();
+        closest = std::min(closest, magnitude(Vec3{d.x, 0, d.z}));
+    }
+    EXPECT_LT(car(1).speed, 0.05f);
+    EXPECT_GT(closest, car(1).car->length()) << "it never ran into the car ahead";
+}
+
+// The crossings at the junction's mouths go with its lights: walkers may step on only while
+// the cars of the road they cross have red, and will still have it once they are across.
+TEST_F(TrafficRules, AJunctionsCrossingsWalkWithItsLights) {
+    build(1);
+    const int in = northIn();  // its cars cross the crossing at the south road's mouth
+    const int mouth = traffic->crossingAt({0, 0, -7});
+    ASSERT_GE(mouth, 0);
+    EXPECT_GE(traffic->graph().crossings[mouth].junction, 0);
+    const LaneGraph& g = traffic->graph();
+    int walking = 0, samples = 0;
+    for (int k = 0; k < 4000; ++k, ++samples) {  // 80 s, two whole cycles
+        runSteps(world, 1);
+        if (!traffic->walkSignal(mouth)) continue;
+        ++walking;
+        const double now = world.time().time;
+        for (double t = 0; t <= LaneGraph::kWalkClearSeconds; t += 0.5)
+            ASSERT_EQ(g.lightFor(in, now + t), LightColour::Red) << "at " << now << " + " << t;
+    }
+    EXPECT_GT(walking, samples / 5) << "walkers get their turn";
+}
+
 TEST_F(TrafficRules, AStuckCarGoesBackToItsPoolAndComesBackOutOfSight) {
     build(2);
     GameObject* eye = world.createObject("Main Camera");
