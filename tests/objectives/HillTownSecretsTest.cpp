@@ -25,9 +25,10 @@ TEST_F(HillTownSecrets, OneOfEachKindStandsFreeOnTheGroundWhereABusCanReachIt) {
         SCOPED_TRACE(o.name);
         EXPECT_TRUE(o.name.starts_with("City3")) << "names carry the town, unique across levels";
         kinds[static_cast<int>(s->secretType)] += 1;
-        // A box of the bus's width swept down onto the secret's place: the first solid thing
-        // it meets is the ground, a street or a yard, within a kerb's height of the secret.
-        const Vec3 top = o.position() + Vec3(0, 12, 0);
+        // A box of the bus's width swept down from the height of the tallest bus (a shed's
+        // roof above that is no bar) onto the secret's place: the first solid thing it meets
+        // is the ground, a street or a yard, within a kerb's height of the secret.
+        const Vec3 top = o.position() + Vec3(0, 5, 0);
         RaycastHit first;
         first.distance = 1e9f;
         for (const RaycastHit& h :
