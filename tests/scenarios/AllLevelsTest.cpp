@@ -1,0 +1,113 @@
+// Every level of every chapter, driven to the end by the driver bot through the real
+// controls: it parks in each layout with each bus, and it serves stops until the fares reach
+// the coin target before the countdown ends and the tank runs dry, whatever the passengers'
+// draws of four seeds. Each check is a CTest entry of its own (levels_park, levels_stops),
+// its runs two at a time in child processes.
+//
+// A chapter joins by its line in kChapters: its scene and its first level. Its levels must
+// play in that scene, so a chapter whose scene is missing fails here.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <iostream>
+#include <string>
+#include <vector>
+
+#include "level/GameManager.h"
+#include "level/LevelLaunch.h"
+#include "platform/core/World.h"
+#include "scenarios/ScenarioRun.h"
+
+namespace bd::scenario {
+namespace {
+
+struct Chapter {
+    const char* scene;
+    int firstLevel;
+};
+
+const Chapter kChapters[] = {{"City1", 1}};
+
+constexpr int kBuses = 5;
+constexpr int kSeeds = 4;
+constexpr std::size_t kAtOnce = 2;
+
+struct Drive {
+    std::string scene;
+    RunOptions options;
+};
+
+// Notes when the goal is met: the countdown left and the fuel left at that moment.
+void noteCompletion(World& world, Notes& notes) {
+    GameManager* gm = GameManager::ins;
+    if (!gm || notes.count("completedAt")) return;
+    if (gm->gameState != GameState::LevelCompletedAnimation) return;
+    notes["completedAt"] = world.time().time;
+    notes["countdownLeft"] = gm->remainingParkingTime;
+    notes["fuelLeft"] = gm->fuel();
+}
+
+std::vector<Drive> everyLevel(const std::string& mode) {
+    std::vector<Drive> drives;
+    for (const Chapter& c : kChapters) {
+        for (int level = c.firstLevel; level < c.firstLevel + LevelLaunch::kLevelsPerChapter;
+             ++level) {
+            const int variants = mode == "park" ? kBuses : kSeeds;
+            for (int v = 0; v < variants; ++v) {
+                RunOptions o;
+                o.level = level;
+                o.autopilot = mode;
+                o.bus = mode == "park" ? v : 0;
+                o.seed = mode == "park" ? 1 : static_cast<std::uint64_t>(v);
+                o.maxSeconds = 400;
+                o.everyFrame = noteCompletion;
+                drives.push_back({c.scene, o});
+            }
+        }
+    }
+    return drives;
+}
+
+void driveAll(const std::vector<Drive>& drives) {
+    double slowest = 0;
+    for (std::size_t first = 0; first < drives.size(); first += kAtOnce) {
+        std::vector<RunOptions> batch;
+        for (std::size_t i = first; i < std::min(drives.size(), first + kAtOnce); ++i)
+            batch.push_back(drives[i].options);
+        std::vector<RunResult> results = runLevels(batch);
+        for (std::size_t i = 0; i < results.size(); ++i) {
+            const Drive& d = drives[first + i];
+            const RunResult& r = results[i];
+            const std::string what =
+                std::string(d.scene) + " level " + std::to_string(d.options.level) + " bus " +
+                std::to_string(d.options.bus) + " seed " + std::to_string(d.options.seed) + " (" +
+                d.options.autopilot + ")";
+            ASSERT_TRUE(r.error.empty()) << what << ": " << r.error;
+            EXPECT_EQ(r.report["scene"], d.scene) << what << ": " << r.report.dump();
+            EXPECT_EQ(r.report["level"], d.options.level) << what;
+            EXPECT_EQ(r.report["state"], "LevelCompleted")
+                << what << ": " << r.report.dump() << " (driver: " << r.botStatus << ")";
+            auto note = [&](const char* k) {
+                auto it = r.notes.find(k);
+                return it == r.notes.end() ? -1.0 : it->second;
+            };
+            std::cout << what << ": done at " << note("completedAt") << " s, countdown left "
+                      << note("countdownLeft") << " s, fuel left " << note("fuelLeft")
+                      << ", earned " << r.report["earnedCoins"] << ", crashes "
+                      << r.report["crashes"] << "\n";
+            slowest = std::max(slowest, r.wallSeconds);
+        }
+    }
+    std::cout << drives.size() << " drives, the slowest " << slowest << " s of wall time\n";
+}
+
+TEST(AllLevels, DISABLED_TheDriverBotParksInEveryLayoutWithEveryBus) {
+    driveAll(everyLevel("park"));
+}
+
+TEST(AllLevels, DISABLED_TheDriverBotServesStopsToTheCoinTargetInEveryLevel) {
+    driveAll(everyLevel("stops"));
+}
+
+}  // namespace
+}  // namespace bd::scenario
