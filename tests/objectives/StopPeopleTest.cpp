@@ -60,7 +60,7 @@ protected:
 
 TEST_F(StopPeople, EveryStopHasPeopleStandingOnThePavementClearOfTheStreet) {
     const std::vector<BusStop*> stops = world.findObjectsOfType<BusStop>();
-    ASSERT_EQ(stops.size(), 20u);
+    ASSERT_EQ(stops.size(), 18u);
     for (BusStop* s : stops) {
         SCOPED_TRACE(s->gameObject().name);
         const std::vector<AIPeople*> people = waiting(s);

@@ -97,7 +97,7 @@ TEST_F(Walkers, WalkersGiveWayToEachOther) {
 // The bus driven slowly along the pavement at a walker standing there: the walker steps aside
 // and the bus never touches it, and it goes back to its path once the bus is by.
 TEST_F(Walkers, AWalkerStepsBackFromASlowBus) {
-    const Vec3 spot{-30, 0.15f, -9};  // on the south-west block, away from stops and trees
+    const Vec3 spot{-18, 0.15f, -9};  // on the south-west block, away from stops and trees
     Walker* w = place(spot, {1, 0, 0}, 0.01f);
     run(1.2);
     ASSERT_LT(distance(w->gameObject().position(), spot), 1.0f);
@@ -132,7 +132,7 @@ TEST_F(Walkers, AWalkerStepsBackFromASlowBus) {
 // A bus too fast for a walker to get out of the way runs it down: it falls where it was hit
 // and is walked no more, and the level is lost.
 TEST_F(Walkers, AWalkerRunDownLiesWhereItFell) {
-    const Vec3 spot{-30, 0.15f, -9};
+    const Vec3 spot{-18, 0.15f, -9};
     Walker* w = place(spot, {1, 0, 0}, 0.01f);
     run(1.2);
     GameObject& b = bus->gameObject();

@@ -34,6 +34,15 @@ constexpr int kBuses = 5;
 // 18 m sweep reaches a car waiting at the cross street's stop line now and then, which is the
 // driver bot's turning, not the layout's room or time.
 constexpr int kArticulatedBus = 3;
+
+// The drives measure each level's room and time, so the walkers stay off the pavements: the
+// driver bot does not give way to people on a junction's crossing and now and then runs one
+// down there.
+void clearTheWay(World& world, bool traffic) {
+    if (GameObject* walkers = world.find("Walkers")) walkers->setActive(false);
+    if (!traffic)
+        if (GameObject* cars = world.find("Traffic")) cars->setActive(false);
+}
 constexpr int kSeeds = 4;
 constexpr std::size_t kAtOnce = 2;
 
@@ -66,11 +75,8 @@ std::vector<Drive> everyLevel(const std::string& mode) {
                 o.seed = mode == "park" ? 1 : static_cast<std::uint64_t>(v);
                 o.maxSeconds = 400;
                 o.everyFrame = noteCompletion;
-                if (mode == "park" && o.bus == kArticulatedBus) {
-                    o.onRunning = [](World& w) {
-                        if (GameObject* traffic = w.find("Traffic")) traffic->setActive(false);
-                    };
-                }
+                const bool traffic = !(mode == "park" && o.bus == kArticulatedBus);
+                o.onRunning = [traffic](World& w) { clearTheWay(w, traffic); };
                 drives.push_back({c.scene, o});
             }
         }

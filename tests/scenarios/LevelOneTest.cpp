@@ -52,7 +52,10 @@ TEST(LevelOne, ABusDrivingThroughAStopsZoneOpensNoDoors) {
     RunOptions o;
     o.maxSeconds = 12;
     o.stopWhenEnded = false;
-    o.onRunning = [](World&) {
+    o.onRunning = [](World& w) {
+        // The street to itself: a car or a person crossing ahead would stop the bus short.
+        for (const char* name : {"Traffic", "Walkers"})
+            if (GameObject* o = w.find(name)) o->setActive(false);
         WheelDrive* bus = GameManager::ins->bus.get();
         GameObject& b = bus->gameObject();
         b.setPositionAndRotation({10, b.position().y + 0.3f, -3.25f},
