@@ -31,8 +31,7 @@ protected:
     std::string levelText() { return textOf("TopPanel/LevelText"); }
 };
 
-// Until each chapter has its scene, its levels play in the fallback scene: under their own
-// numbers all the same.
+// A chapter's levels play under their own numbers, in the scene that plays the chapter.
 TEST_F(ChapterWalkTest, TheFirstLevelsOfChaptersTwoAndThreePlayUnderTheirOwnNumbers) {
     store().setInt("LevelUnlocked_L16", 1);
     store().setInt("LevelUnlocked_L31", 1);
@@ -92,9 +91,8 @@ TEST_F(ChapterWalkTest, NextAfterLevelFifteenPlaysLevelSixteenInChapterTwosScene
     EXPECT_EQ(store().getInt("CurrentLevelIndex", 0), 16);
 }
 
-// Chapters 2 and 3 in their own cities. Enabled once the scenes "City2" and "City3" are in
-// the game's scene list.
-TEST_F(ChapterWalkTest, DISABLED_LevelsSixteenAndThirtyOnePlayInTheirOwnScenes) {
+// Chapters 2 and 3 in their own cities.
+TEST_F(ChapterWalkTest, LevelsSixteenAndThirtyOnePlayInTheirOwnScenes) {
     store().setInt("LevelUnlocked_L15", 1);
     store().setInt("LevelUnlocked_L16", 1);
     store().setInt("LevelUnlocked_L31", 1);
