@@ -170,7 +170,7 @@ void BM_CityLevelLoad(benchmark::State& state) {
     }
     state.counters["load_ms"] = total * 1000 / static_cast<double>(state.iterations());
 }
-BENCHMARK(BM_CityLevelLoad)->Arg(1)->Arg(16)->Unit(benchmark::kMillisecond)->Iterations(10);
+BENCHMARK(BM_CityLevelLoad)->Arg(1)->Arg(16)->Arg(31)->Unit(benchmark::kMillisecond)->Iterations(10);
 
 // Peak memory of a whole headless level run (60 game seconds), in a fresh process.
 void BM_CityPeakMemoryHeadless(benchmark::State& state) {
@@ -422,8 +422,9 @@ BENCHMARK(BM_CityHeadlessTraffic)
 
 // The offscreen city frame at 1280x720 with the traffic at a density, against none, in the
 // level's scene (level 1 the first city; 16 the harbour, from the crane road past the cranes;
-// 22 the harbour, up the centre street onto the bridge): run them one after the other on the
-// same machine and compare.
+// 22 the harbour, up the centre street onto the bridge; 31 the hill town, along the hilltop
+// street, its slopes below; 38 the hill town, up its steep narrow lane): run them one after
+// the other on the same machine and compare.
 void BM_CityFrameOffscreenTraffic(benchmark::State& state) {
     const int level = static_cast<int>(state.range(0));
     const int density = static_cast<int>(state.range(1));
@@ -453,9 +454,13 @@ BENCHMARK(BM_CityFrameOffscreenTraffic)
     ->Args({1, 25})
     ->Args({16, 25})
     ->Args({22, 25})
+    ->Args({31, 25})
+    ->Args({38, 25})
     ->Args({1, 25})
     ->Args({16, 25})
     ->Args({22, 25})
+    ->Args({31, 25})
+    ->Args({38, 25})
     ->Unit(benchmark::kMillisecond)
     ->MinTime(3.0);
 
