@@ -303,6 +303,11 @@ void GameManager::InitControlType() {
 // ---- the per-frame step --------------------------------------------------------------------
 
 void GameManager::update() {
+    // A store that cannot keep the player's progress says so once, in the message dialog.
+    if (messageDialog) {
+        const std::string notice = store().takeNotice();
+        if (!notice.empty()) showMessageDialog(notice);
+    }
     updateBannerVisibility();
     updateQuality();
     switch (gameState) {

@@ -3,6 +3,7 @@
 #include "cameras/DriftCamera.h"
 #include "level/GameManager.h"
 #include "platform/core/GameObject.h"
+#include "platform/core/Math.h"
 #include "platform/core/Random.h"
 #include "platform/core/World.h"
 #include "platform/physics/BoxCollider.h"
@@ -89,7 +90,7 @@ void GameManager::showLevelFailedWindow() {
         setUiActive("LevelEndWindow/Bg/SubText/Image", true);
         updateCoinsTextAnimated();
         setUiText("LevelEndWindow/Bg/SubText/Image/Amount", std::to_string(kPoliceFine));
-        coins -= kPoliceFine;
+        coins = addSaturated(coins, -kPoliceFine);
         saveCoins();
     } else if (failReason != 0) {
         setUiActive("LevelEndWindow/Bg/SubText/Image", false);

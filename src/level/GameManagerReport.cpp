@@ -5,6 +5,7 @@
 #include "platform/app/RunReport.h"
 #include "platform/core/GameObject.h"
 #include "platform/store/SaveStore.h"
+#include "platform/ui/Text.h"
 #include "vehicle/WheelDrive.h"
 
 namespace bd {
@@ -30,6 +31,12 @@ void fillReport(nlohmann::ordered_json& r) {
     r["passengersOnBoard"] = gm->passengersOnBoard;
     // The countdown stands still once the level has ended: what was left to spare.
     r["remainingTime"] = rounded(gm->remainingParkingTime, 10);
+    // What the message dialog tells the player at the end of the run, if it is open.
+    if (GameObject* dialog = gm->messageDialog.get(); dialog && dialog->activeSelf()) {
+        if (GameObject* t = dialog->find("Text")) {
+            if (auto* text = t->getComponent<Text>()) r["message"] = text->text;
+        }
+    }
     if (WheelDrive* bus = gm->bus.get()) {
         if (gm->dashboard()) r["fuel"] = rounded(gm->fuel(), 10000);
         r["busSpeed"] = rounded(bus->currentSpeed, 100);

@@ -5,6 +5,7 @@
 
 #include "level/GameManager.h"
 #include "platform/core/GameObject.h"
+#include "platform/core/Math.h"
 #include "platform/core/Random.h"
 #include "platform/store/SaveStore.h"
 #include "platform/ui/Text.h"
@@ -156,7 +157,7 @@ void GameManager::showLevelCompletedWindow() {
     drivingBonus = 10 * levelStars;
     damageCost = 20 * crashCount;
     remainingCoins = earnedCoins + drivingBonus - damageCost;
-    coins += remainingCoins;
+    coins = addSaturated(coins, remainingCoins);
     // 11-12
     updateCoinsTextAnimated();
     updateEarnedTextAnimated();
@@ -226,7 +227,7 @@ void GameManager::OnUserEarnedReward(int) {
     const int e = earnedCoins;
     earnedCoins = 3 * e;
     if (e <= 0) return;
-    coins += 2 * e;
+    coins = addSaturated(coins, addSaturated(e, e));
     storeInt("TotalCoins", coins);
     updateCoinsTextAnimated();
     updateEarnedTextAnimated();
@@ -234,7 +235,7 @@ void GameManager::OnUserEarnedReward(int) {
 }
 
 void GameManager::OnRewardedAdReward(int amount) {
-    coins = store().getInt("TotalCoins", 0) + amount;
+    coins = addSaturated(store().getInt("TotalCoins", 0), amount);
     storeInt("TotalCoins", coins);
     updateCoinsText();
     SoundManager::play(&SoundManager::rewardSound);

@@ -3,6 +3,7 @@
 #include "level/FallGuard.h"
 #include "level/FirstDriveHints.h"
 #include "level/GameManager.h"
+#include "level/SavedRanges.h"
 #include "platform/core/Reflect.h"
 
 namespace bd {
@@ -11,6 +12,7 @@ void registerLevelTypes() {
     Registry::add<GameManager>("GameManager");
     Registry::add<FallGuard>("FallGuard");
     Registry::add<FirstDriveHints>("FirstDriveHints");
+    SaveStore::setRanges(SavedRanges::table());
 }
 
 void checkLevelScene(const World& world, const std::string& file, SceneProblems& problems) {

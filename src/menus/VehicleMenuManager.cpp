@@ -6,6 +6,7 @@
 #include "menus/MenuSounds.h"
 #include "platform/app/Application.h"
 #include "platform/core/GameObject.h"
+#include "platform/core/Math.h"
 #include "platform/core/World.h"
 #include "platform/scene/SceneManager.h"
 #include "platform/store/SaveStore.h"
@@ -127,7 +128,7 @@ void VehicleMenuManager::OnPurchaseVehicleYes() {
                             ? busButtons[std::size_t(vehicleIndex)].get()
                             : nullptr;
     if (button && totalCoins >= button->price) {
-        totalCoins -= button->price;
+        totalCoins = addSaturated(totalCoins, -button->price);
         SaveStore& store = SaveStore::instance();
         store.setInt("TotalCoins", totalCoins);
         store.save();

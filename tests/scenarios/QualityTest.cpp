@@ -91,7 +91,7 @@ TEST(Quality, ChosenInTheSettingsItIsStoredAndAppliedNowAndAtTheNextLevelStart) 
     again.dataDir = dir;
     again.maxSeconds = 3;
     again.beforeStart = [] {
-        SaveStore::instance().setFloat("DrawDistance", 90);
+        SaveStore::instance().setFloat("DrawDistance", 120);
         SaveStore::instance().save();
     };
     again.everyFrame = [](World& w, Notes& n) {
@@ -101,7 +101,7 @@ TEST(Quality, ChosenInTheSettingsItIsStoredAndAppliedNowAndAtTheNextLevelStart) 
     ASSERT_TRUE(second.error.empty()) << second.error;
     EXPECT_EQ(second.notes["scale start"], low.render.renderScale);
     EXPECT_EQ(second.notes["shadow start"], low.render.shadowMapSize);
-    EXPECT_EQ(second.notes["far start"], 90);
+    EXPECT_EQ(second.notes["far start"], 120);
 }
 
 TEST(Quality, AutoStepsDownInOrderUnderSlowFramesAndBackUpInOrderWithRoom) {

@@ -1,10 +1,17 @@
 #include "platform/core/Math.h"
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
 
 namespace bd {
 
+int addSaturated(int a, int b) {
+    long long sum = static_cast<long long>(a) + b;
+    if (sum > INT_MAX) return INT_MAX;
+    if (sum < INT_MIN) return INT_MIN;
+    return static_cast<int>(sum);
+}
 float clamp01(float x) {
     return x < 0 ? 0 : (x > 1 ? 1 : x);
 }

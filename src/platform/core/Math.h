@@ -37,6 +37,7 @@ inline Quat identityQuat() {
 }
 
 float clamp01(float x);
+int addSaturated(int a, int b);         // a + b, held at the int limits instead of wrapping
 float lerp(float a, float b, float t);  // a + (b - a) * t, t limited to 0..1
 float lerpUnclamped(float a, float b, float t);
 float inverseLerp(float a, float b, float v);  // 0..1

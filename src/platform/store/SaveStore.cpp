@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "platform/core/Log.h"
+#include "platform/store/FolderLock.h"
 
 namespace bd {
 
@@ -26,22 +27,59 @@ namespace fs = std::filesystem;
 namespace {
 
 constexpr const char* kFileName = "save.db";
-// Another copy of the game holding the write lock keeps it for a commit, a few
-// milliseconds: wait that out rather than fail, but never stall the game for long.
-constexpr int kBusyTimeoutMs = 1000;
+// The copy of the game that holds this file's lock is the one that writes the store.
+constexpr const char* kLockName = "save.lock";
+// The store's log is folded into the file every this many pages, and cut back to this size
+// after, so its side files stay small on a nearly full disk.
+constexpr int kCheckpointPages = 64;
+constexpr int kLogSizeLimit = 256 * 1024;
 // Codes of the type column.
 constexpr int kIntType = 1;
 constexpr int kFloatType = 2;
 constexpr const char* kCreateTable =
-    "CREATE TABLE kv(key TEXT PRIMARY KEY NOT NULL, type INTEGER NOT NULL, ivalue INTEGER, "
+    "CREATE TABLE IF NOT EXISTS kv(key TEXT PRIMARY KEY NOT NULL, type INTEGER NOT NULL, ivalue "
+    "INTEGER, "
     "fvalue REAL)";
 // The files SQLite keeps beside a database belong to it. They move with a damaged file: a
 // journal or log left beside a fresh store would be played into it at open.
 constexpr const char* kCompanions[] = {"-wal", "-shm", "-journal"};
 
+// What the player is told when the store cannot keep their progress.
+constexpr const char* kNoticeSecondCopy =
+    "Another copy of the game is using your saved progress. You can play on, but nothing "
+    "you do here will be saved.";
+constexpr const char* kNoticeReadOnly =
+    "Your saved progress cannot be written. You can play on, but nothing you do here will be "
+    "saved.";
+constexpr const char* kNoticeMemory =
+    "Your progress cannot be saved on this device. You can play on, but nothing you do here "
+    "will be saved.";
+constexpr const char* kNoticeDiskFull =
+    "The disk is full: your latest progress could not be saved. Free some space to keep it.";
+constexpr const char* kNoticeSaveFailed =
+    "Your latest progress could not be saved. The game keeps trying.";
+constexpr const char* kNoticeDamaged =
+    "Your saved progress was damaged and has been set aside. A new save has been started.";
+
 std::unique_ptr<SaveStore>& processStore() {
     static std::unique_ptr<SaveStore> store;
     return store;
+}
+
+std::vector<SaveStore::ValueRange>& valueRanges() {
+    static std::vector<SaveStore::ValueRange> ranges;
+    return ranges;
+}
+
+SaveStore::Renamer& renamer() {
+    static SaveStore::Renamer rename;
+    return rename;
+}
+
+bool renameFile(const std::string& from, const std::string& to, std::error_code& ec) {
+    if (renamer()) return renamer()(from, to, ec);
+    fs::rename(from, to, ec);
+    return !ec;
 }
 
 // SQLite reports a file whose content is not a sound database with these codes. Every other
@@ -106,6 +144,22 @@ bool mayBeDatabase(const std::string& path) {
     return in.gcount() == 0 || std::memcmp(start, kHeader, sizeof kHeader) == 0;
 }
 
+// path as a file: URI, with the characters a URI gives a meaning escaped.
+std::string fileUri(const std::string& path) {
+    std::string uri = "file:";
+    for (char c : path) {
+        if (c == '%' || c == '?' || c == '#') {
+            static constexpr char kHex[] = "0123456789ABCDEF";
+            uri += '%';
+            uri += kHex[(static_cast<unsigned char>(c) >> 4) & 0xf];
+            uri += kHex[static_cast<unsigned char>(c) & 0xf];
+        } else {
+            uri += c;
+        }
+    }
+    return uri;
+}
+
 bool exists(const std::string& path) {
     std::error_code ec;
     return fs::exists(fs::symlink_status(path, ec));
@@ -122,20 +176,65 @@ bool isTaken(const std::string& path) {
 
 }  // namespace
 
-SaveStore::SaveStore(std::string dir) : dir_(std::move(dir)) {
+SaveStore::SaveStore(std::string dir, std::chrono::milliseconds busyTimeout)
+    : dir_(std::move(dir)), busyTimeout_(busyTimeout) {
     if (dir_.empty()) {
-        Log::error("save store: no data directory; saves are kept in memory only");
+        fallBackToMemory("no data directory");
         return;
     }
     path_ = (fs::path(dir_) / kFileName).string();
     std::error_code ec;
     fs::create_directories(dir_, ec);
     if (ec) {
-        Log::error(Log::cat("save store: cannot create ", dir_, " (", ec.message(),
-                            "); saves are kept in memory only"));
+        fallBackToMemory(Log::cat("cannot create ", dir_, " (", ec.message(), ")"));
         return;
     }
+    lock_ = std::make_unique<FolderLock>(dir_, kLockName);
+    if (lock_->state() == FolderLock::State::HeldElsewhere) {
+        openReadOnly(Log::cat("another copy of the game holds ", dir_), kNoticeSecondCopy);
+        return;
+    }
+    // Without a lock (a folder that cannot be written, a file system without locks) the
+    // file's own locks still keep writes whole.
+    if (lock_->state() == FolderLock::State::Unavailable) {
+        Log::warningAlways(Log::cat("save store: ", lock_->problem(), "; going on without it"));
+    }
     open();
+}
+
+void SaveStore::fallBackToMemory(const std::string& why) {
+    close();
+    values_.clear();
+    mode_ = Mode::Memory;
+    notice_ = kNoticeMemory;
+    Log::error(Log::cat("save store: ", why, "; saves are kept in memory only"));
+}
+
+// Loads what the file holds without ever writing to it or beside it, and keeps every later
+// write in memory. A file that cannot be read leaves the store empty.
+void SaveStore::openReadOnly(const std::string& why, const char* notice) {
+    close();
+    values_.clear();
+    mode_ = Mode::ReadOnly;
+    notice_ = notice;
+    std::string problem;
+    if (exists(path_) && mayBeDatabase(path_)) {
+        bool loaded = readOnly(path_.c_str(), SQLITE_OPEN_READONLY, problem);
+        // A reader of a logged store keeps the log's index beside it; in a folder this user
+        // cannot write there is no room for one. A write-protected file is written by
+        // nobody, so it can be read as it stands instead.
+        if (!loaded && notice == std::string_view(kNoticeReadOnly)) {
+            problem.clear();
+            loaded = readOnly(fileUri(path_) + "?immutable=1",
+                              SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, problem);
+        }
+        if (!loaded) values_.clear();
+    } else if (exists(path_)) {
+        problem = "not an SQLite database";
+    }
+    Log::error(Log::cat("save store: ", why, "; this copy reads ", path_,
+                        problem.empty() ? "" : Log::cat(" (it cannot: ", problem, ")"),
+                        " and keeps what it changes in memory only"));
 }
 
 SaveStore::~SaveStore() {
@@ -158,8 +257,8 @@ SaveStore& SaveStore::openInstance(const std::string& dir) {
     if (!store) {
         store = std::make_unique<SaveStore>(dir);
     } else if (store->dataDir() != dir) {
-        Log::warning(Log::cat("save store: already open at ", store->dataDir(),
-                              "; staying there instead of ", dir));
+        Log::warningAlways(Log::cat("save store: already open at ", store->dataDir(),
+                                    "; staying there instead of ", dir));
     }
     return *store;
 }
@@ -170,18 +269,69 @@ SaveStore& SaveStore::instance() {
     return *store;
 }
 
+void SaveStore::setRanges(std::vector<ValueRange> ranges) {
+    valueRanges() = std::move(ranges);
+}
+
+void SaveStore::setRenamerForTests(Renamer rename) {
+    renamer() = std::move(rename);
+}
+
 int SaveStore::getInt(std::string_view key, int defaultValue) const {
     auto it = values_.find(key);
     if (it == values_.end()) return defaultValue;
     const int* value = std::get_if<int>(&it->second);
-    return value ? *value : defaultValue;
+    if (!value || !inRange(key, *value, defaultValue)) return defaultValue;
+    return *value;
 }
 
 float SaveStore::getFloat(std::string_view key, float defaultValue) const {
     auto it = values_.find(key);
     if (it == values_.end()) return defaultValue;
     const float* value = std::get_if<float>(&it->second);
-    return value ? *value : defaultValue;
+    if (!value || !inRange(key, *value, defaultValue)) return defaultValue;
+    return *value;
+}
+
+// The key's own range, else the longest family prefix that starts it.
+const SaveStore::ValueRange* SaveStore::rangeOf(std::string_view key) const {
+    const ValueRange* found = nullptr;
+    for (const ValueRange& range : valueRanges()) {
+        if (!range.family && range.key == key) return &range;
+        if (range.family && key.substr(0, range.key.size()) == range.key &&
+            (!found || range.key.size() > found->key.size())) {
+            found = &range;
+        }
+    }
+    return found;
+}
+
+bool SaveStore::inRange(std::string_view key, double value, double defaultValue) const {
+    const ValueRange* range = rangeOf(key);
+    if (!range || (value >= range->min && value <= range->max)) return true;
+    if (warned_.emplace(Log::cat(key, '=', value)).second) {
+        Log::warningAlways(Log::cat("save store: \"", key, "\" is ", value, ", outside ",
+                                    range->min, " to ", range->max, "; reading ", defaultValue,
+                                    " instead"));
+    }
+    return false;
+}
+
+bool SaveStore::readOnly(const std::string& name, int flags, std::string& problem) {
+    int rc = sqlite3_open_v2(name.c_str(), &db_, flags, nullptr);
+    bool loaded = false;
+    if (rc == SQLITE_OK) {
+        sqlite3_busy_timeout(db_, static_cast<int>(busyTimeout_.count()));
+        loaded = load(problem) == OpenResult::Ok;
+    } else {
+        problem = db_ ? sqlite3_errmsg(db_) : sqlite3_errstr(rc);
+    }
+    close();
+    return loaded;
+}
+
+std::string SaveStore::takeNotice() {
+    return std::exchange(notice_, std::string());
 }
 
 int SaveStore::getIntWithin(std::string_view key, int defaultValue, int min, int max) const {
@@ -207,7 +357,7 @@ void SaveStore::setInt(std::string_view key, int value) {
 
 void SaveStore::setFloat(std::string_view key, float value) {
     if (std::isnan(value)) {
-        Log::warning(Log::cat("save store: refusing to write NaN to key '", key, "'"));
+        Log::warningAlways(Log::cat("save store: refusing to write NaN to key '", key, "'"));
         return;
     }
     write(key, value);
@@ -222,31 +372,49 @@ void SaveStore::write(std::string_view key, Value value) {
     if (it == values_.end()) {
         values_.emplace(std::string(key), value);
     } else if (it->second.index() != value.index()) {
-        Log::warning(Log::cat("save store: key '", key, "' holds ", typeName(it->second.index()),
-                              "; refusing to write ", typeName(value.index()), " to it"));
-        return;
+        Log::warningAlways(Log::cat("save store: key '", key, "' held ",
+                                    typeName(it->second.index()), "; it now holds ",
+                                    typeName(value.index())));
+        it->second = value;
     } else {
         it->second = value;
     }
-    if (db_) pending_.emplace(key);
+    if (mode_ == Mode::Saving) pending_.emplace(key);
 }
 
 void SaveStore::save() {
-    if (!db_ || pending_.empty()) return;
+    if (mode_ != Mode::Saving || pending_.empty()) return;
     std::string problem;
-    if (writePending(problem)) {
+    int rc = SQLITE_OK;
+    bool saved = writePending(problem, rc);
+    if (!saved && !sqlite3_get_autocommit(db_)) exec("ROLLBACK");
+    if (!saved && (rc & 0xff) == SQLITE_FULL) {
+        // The log holds every save since the last checkpoint: folding it into the file and
+        // cutting it back to nothing frees the room a save's few pages need.
+        sqlite3_wal_checkpoint_v2(db_, nullptr, SQLITE_CHECKPOINT_TRUNCATE, nullptr, nullptr);
+        saved = writePending(problem, rc);
+        if (!saved && !sqlite3_get_autocommit(db_)) exec("ROLLBACK");
+    }
+    if (saved) {
         pending_.clear();
+        saveFailureTold_ = false;
         return;
     }
-    if (!sqlite3_get_autocommit(db_)) exec("ROLLBACK");
     Log::error(Log::cat("save store: cannot save to ", path_, " (", problem, "); ", pending_.size(),
                         " change(s) kept for the next save"));
+    // Another copy's commit holding the file for a moment is not worth a word to the player.
+    const int primary = rc & 0xff;
+    if (!saveFailureTold_ && primary != SQLITE_BUSY && primary != SQLITE_LOCKED) {
+        saveFailureTold_ = true;
+        notice_ = primary == SQLITE_FULL ? kNoticeDiskFull : kNoticeSaveFailed;
+    }
 }
 
 // One transaction for all pending keys: with WAL and synchronous=FULL its commit is one
 // append to the log and one fsync of it.
-bool SaveStore::writePending(std::string& problem) {
-    if (exec("BEGIN IMMEDIATE") != SQLITE_OK) {
+bool SaveStore::writePending(std::string& problem, int& rc) {
+    rc = exec("BEGIN IMMEDIATE");
+    if (rc != SQLITE_OK) {
         problem = sqlite3_errmsg(db_);
         return false;
     }
@@ -262,13 +430,14 @@ bool SaveStore::writePending(std::string& problem) {
             sqlite3_bind_null(upsert_, 3);
             sqlite3_bind_double(upsert_, 4, static_cast<double>(std::get<float>(value)));
         }
-        int rc = sqlite3_step(upsert_);
+        rc = sqlite3_step(upsert_);
         if (rc != SQLITE_DONE) problem = sqlite3_errmsg(db_);
         sqlite3_reset(upsert_);
         sqlite3_clear_bindings(upsert_);
         if (rc != SQLITE_DONE) return false;
     }
-    if (exec("COMMIT") != SQLITE_OK) {
+    rc = exec("COMMIT");
+    if (rc != SQLITE_OK) {
         problem = sqlite3_errmsg(db_);
         return false;
     }
@@ -288,14 +457,16 @@ void SaveStore::open() {
         } else {
             Log::error(Log::cat("save store: ", path_, " is damaged (", problem,
                                 "); moved it aside to ", aside, " and started a fresh store"));
+            notice_ = kNoticeDamaged;
             result = tryOpen(problem);
         }
     }
-    if (result != OpenResult::Ok) {
-        close();
-        values_.clear();
-        Log::error(Log::cat("save store: cannot open ", path_, " (", problem,
-                            "); saves are kept in memory only"));
+    if (result == OpenResult::ReadOnly) {
+        openReadOnly(Log::cat(path_, " is read-only"), kNoticeReadOnly);
+    } else if (result != OpenResult::Ok) {
+        fallBackToMemory(Log::cat("cannot open ", path_, " (", problem, ")"));
+    } else {
+        mode_ = Mode::Saving;
     }
 }
 
@@ -314,11 +485,11 @@ SaveStore::OpenResult SaveStore::tryOpen(std::string& problem) {
         return isDamage(rc) ? OpenResult::Damaged : OpenResult::Failed;
     }
     sqlite3_db_config(db_, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
-    sqlite3_busy_timeout(db_, kBusyTimeoutMs);
+    sqlite3_busy_timeout(db_, static_cast<int>(busyTimeout_.count()));
     // SQLite opens a write-protected file read-only without saying so; every save would fail.
     if (sqlite3_db_readonly(db_, "main") == 1) {
         problem = "the file is read-only";
-        return OpenResult::Failed;
+        return OpenResult::ReadOnly;
     }
 
     std::string verdict;
@@ -346,6 +517,11 @@ SaveStore::OpenResult SaveStore::tryOpen(std::string& problem) {
         Log::info(Log::cat("save store: ", path_, " keeps journal mode ", mode));
     }
     rc = exec("PRAGMA synchronous=FULL");
+    if (rc == SQLITE_OK) {
+        rc = exec(Log::cat("PRAGMA wal_autocheckpoint=", kCheckpointPages,
+                           "; PRAGMA journal_size_limit=", kLogSizeLimit)
+                      .c_str());
+    }
     if (rc == SQLITE_OK) {
         rc = sqlite3_prepare_v2(db_,
                                 "INSERT OR REPLACE INTO kv(key, type, ivalue, fvalue) "
@@ -409,7 +585,7 @@ SaveStore::OpenResult SaveStore::load(std::string& problem) {
             std::optional<Value> value = readValue(row);
             std::string key = columnText(row, 0);
             if (!value) {
-                Log::warning(
+                Log::warningAlways(
                     Log::cat("save store: skipping unreadable entry '", key, "' in ", path_));
                 return;
             }
@@ -434,24 +610,26 @@ SaveStore::OpenResult SaveStore::query(const char* sql,
 
 // Renames the file to save.db.damaged-<local time>, adding -2, -3... when that name is
 // taken, and its companions with it. Returns the new name, or empty (and why) on failure.
+//
+// The companions go first: stopped half-way, the move leaves the damaged file where it was
+// (found damaged again next time) and never a log beside a fresh store, which would play
+// it in or delete it.
 std::string SaveStore::moveAside(std::string& problem) {
     const std::string base = path_ + ".damaged-" + timestamp();
     std::string aside = base;
     for (int n = 2; isTaken(aside); ++n) aside = base + "-" + std::to_string(n);
     std::error_code ec;
-    fs::rename(path_, aside, ec);
-    if (ec) {
-        problem = ec.message();
-        return {};
-    }
     for (const char* suffix : kCompanions) {
         const std::string companion = path_ + suffix;
         if (!exists(companion)) continue;
-        fs::rename(companion, aside + suffix, ec);
-        if (ec) {
-            problem = Log::cat("moved it to ", aside, " but not ", companion, ": ", ec.message());
+        if (!renameFile(companion, aside + suffix, ec)) {
+            problem = Log::cat("cannot move ", companion, ": ", ec.message());
             return {};
         }
+    }
+    if (!renameFile(path_, aside, ec)) {
+        problem = ec.message();
+        return {};
     }
     return aside;
 }

@@ -11,7 +11,7 @@
 #include "platform/store/Files.h"
 #include "platform/store/LogCapture.h"
 #include "platform/store/SaveStore.h"
-#include "platform/store/TempDir.h"
+#include "support/TempDir.h"
 
 namespace bd {
 namespace {
@@ -239,7 +239,7 @@ TEST(SaveStoreDamage, ALockedFileIsLeftInPlace) {
               SQLITE_OK);
     {
         LogCapture log;
-        SaveStore store(dir.path());
+        SaveStore store(dir.path(), std::chrono::milliseconds(20));
         EXPECT_FALSE(store.isPersistent());
         EXPECT_EQ(store.getInt("route", 0), 0);
         EXPECT_EQ(log.at(LogLevel::Error).size(), 1u);

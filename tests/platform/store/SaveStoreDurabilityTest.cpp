@@ -9,7 +9,7 @@
 #include "platform/store/Files.h"
 #include "platform/store/LogCapture.h"
 #include "platform/store/SaveStore.h"
-#include "platform/store/TempDir.h"
+#include "support/TempDir.h"
 
 namespace bd {
 namespace {
@@ -101,7 +101,7 @@ TEST(SaveStoreDurability, AFailedSaveIsRetriedByTheNext) {
     TempDir dir;
     LogCapture log;
     {
-        SaveStore store(dir.path());
+        SaveStore store(dir.path(), std::chrono::milliseconds(20));
         ASSERT_TRUE(store.isPersistent());
         sqlite3* holder = nullptr;
         ASSERT_EQ(sqlite3_open((dir / "save.db").c_str(), &holder), SQLITE_OK);

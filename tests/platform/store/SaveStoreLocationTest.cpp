@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstdlib>
@@ -12,7 +13,7 @@
 #include "platform/store/Files.h"
 #include "platform/store/LogCapture.h"
 #include "platform/store/SaveStore.h"
-#include "platform/store/TempDir.h"
+#include "support/TempDir.h"
 
 namespace bd {
 namespace {
@@ -102,7 +103,7 @@ TEST_F(SaveStoreLocation, WithoutAUsableFileTheStoreWorksInMemory) {
              fs::create_directory(root / "save.db");
              return root.path();
          },
-         1},
+         2},  // and save.lock
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -123,16 +124,36 @@ TEST_F(SaveStoreLocation, WithoutAUsableFileTheStoreWorksInMemory) {
 }
 
 // SQLite opens a write-protected file read-only without failing; the store must not claim
-// to persist what it cannot save. Root writes through permissions, so this needs a user.
-TEST_F(SaveStoreLocation, AReadOnlyFileIsNotWrittenTo) {
-    if (geteuid() == 0) GTEST_SKIP() << "permissions do not bind root";
+// to persist what it cannot save, but it shows the progress the file holds. Permissions do
+// not bind root, so a root run checks it as the unprivileged user "nobody", in a child.
+TEST_F(SaveStoreLocation, AReadOnlyFileIsReadButNotWrittenTo) {
     TempDir dir;
-    SaveStore(dir.path()).setInt("lives", 3);
-    chmod((dir / "save.db").c_str(), 0444);
-    LogCapture log;
-    SaveStore store(dir.path());
-    EXPECT_FALSE(store.isPersistent());
-    EXPECT_EQ(log.at(LogLevel::Error).size(), 1u);
+    { SaveStore(dir.path()).setInt("lives", 3); }
+    const std::string before = test::readFile(dir / "save.db");
+    ASSERT_EQ(chmod(dir.path().c_str(), 0755), 0);
+    ASSERT_EQ(chmod((dir / "save.db").c_str(), 0444), 0);
+    ASSERT_EQ(chmod((dir / "save.lock").c_str(), 0444), 0);
+    const pid_t child = fork();
+    ASSERT_NE(child, -1);
+    if (child == 0) {
+        if (geteuid() == 0 && (setgid(65534) != 0 || setuid(65534) != 0)) _exit(10);
+        LogCapture log;
+        SaveStore store(dir.path());
+        if (store.mode() != SaveStore::Mode::ReadOnly) _exit(11);
+        if (store.getInt("lives", 0) != 3) _exit(12);
+        if (log.at(LogLevel::Error).size() != 1u) _exit(13);
+        if (store.takeNotice().empty()) _exit(14);
+        store.setInt("lives", 4);
+        store.save();
+        if (store.getInt("lives", 0) != 4) _exit(15);  // plays on in memory
+        _exit(0);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status)) << status;
+    EXPECT_EQ(WEXITSTATUS(status), 0);
+    EXPECT_EQ(test::readFile(dir / "save.db"), before);
+    chmod(dir.path().c_str(), 0700);
 }
 
 }  // namespace

@@ -13,7 +13,7 @@
 
 #include "platform/store/Files.h"
 #include "platform/store/LogCapture.h"
-#include "platform/store/TempDir.h"
+#include "support/TempDir.h"
 
 namespace bd {
 namespace {
@@ -95,31 +95,31 @@ TEST(SaveStore, MissingKeysGiveTheDefault) {
     EXPECT_EQ(store.getFloat("never.written", 2.5f), 2.5f);
 }
 
-TEST(SaveStore, AKeyKeepsTheTypeOfItsFirstWrite) {
+// A key holds one type at a time: a read of the other type gives the default, and a write of
+// the other type replaces the entry, with a warning.
+TEST(SaveStore, AKeyHoldsTheTypeOfItsLastWrite) {
     TempDir dir;
     LogCapture log;
-    auto expectTypesKept = [](SaveStore& store) {
-        EXPECT_EQ(store.getInt("gear", -1), 3);
-        EXPECT_EQ(store.getFloat("gear", -1.0f), -1.0f);
-        EXPECT_EQ(store.getFloat("throttle", -1.0f), 0.5f);
-        EXPECT_EQ(store.getInt("throttle", -1), -1);
+    auto expectTypes = [](SaveStore& store) {
+        EXPECT_EQ(store.getFloat("gear", -1.0f), 1.5f);
+        EXPECT_EQ(store.getInt("gear", -1), -1);
+        EXPECT_EQ(store.getInt("throttle", -1), 1);
+        EXPECT_EQ(store.getFloat("throttle", -1.0f), -1.0f);
     };
     {
         SaveStore store(dir.path());
         store.setInt("gear", 3);
         store.setFloat("throttle", 0.5f);
         store.save();
+        EXPECT_EQ(store.getFloat("gear", -1.0f), -1.0f);
         store.setFloat("gear", 1.5f);
         store.setInt("throttle", 1);
         store.save();
-        expectTypesKept(store);
+        expectTypes(store);
         EXPECT_EQ(log.at(LogLevel::Warning).size(), 2u);
     }
     SaveStore reopened(dir.path());
-    expectTypesKept(reopened);
-    reopened.setFloat("gear", 2.0f);
-    EXPECT_EQ(reopened.getInt("gear", -1), 3);
-    EXPECT_EQ(log.at(LogLevel::Warning).size(), 3u);
+    expectTypes(reopened);
 }
 
 // SQLite turns a NaN into NULL, which would come back as something else, so it is refused.
