@@ -13,6 +13,7 @@
 #include "platform/store/SaveStore.h"
 #include "platform/ui/Screen.h"
 #include "platform/ui/UiSystem.h"
+#include "support/TempDir.h"
 
 #include <filesystem>
 
@@ -22,10 +23,7 @@ namespace {
 // The save store of this program, in a fresh folder of its own (the ads read the progress).
 void openTestStore() {
     static bool done = [] {
-        auto dir = std::filesystem::temp_directory_path() /
-                   ("busdriver-ads-" + std::to_string(::getpid()));
-        std::filesystem::remove_all(dir);
-        SaveStore::openInstance(dir.string());
+        SaveStore::openInstance(programTempDir("busdriver-ads").path());
         return true;
     }();
     (void)done;

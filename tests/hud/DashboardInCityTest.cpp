@@ -28,6 +28,7 @@
 #include "platform/ui/Screen.h"
 #include "platform/ui/UiSystem.h"
 #include "platform/ui/UiTypes.h"
+#include "support/TempDir.h"
 #include "tools/DriverBot.h"
 #include "vehicle/WheelDrive.h"
 
@@ -44,10 +45,7 @@ TEST(DashboardInCityTest, ShowsTheBusDrivingOffOnLevelOne) {
         return true;
     }();
     (void)registered;
-    const auto dir =
-        std::filesystem::temp_directory_path() / ("bd_hud_city_" + std::to_string(::getpid()));
-    std::filesystem::create_directories(dir);
-    SaveStore::openInstance(dir.string());
+    SaveStore::openInstance(test::programTempDir("bd-hud-city").path());
     Screen::setSize(1280, 720);
 
     World world;

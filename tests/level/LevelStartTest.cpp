@@ -440,6 +440,8 @@ TEST_F(FreshInstallTest, EveryKeyReadsItsDefault) {
             gm->OnBusCrashed();
             run(2.1);
             ok = ok && store().getInt("AdsCounter", -1) == 1;
+            // This process leaves without the exit's clean-up: its fresh folder goes now.
+            std::filesystem::remove_all(store().dataDir());
             _exit(ok ? 0 : 1);
         },
         ::testing::ExitedWithCode(0), "");

@@ -29,6 +29,7 @@
 #include "platform/ui/Text.h"
 #include "platform/ui/UiSystem.h"
 #include "platform/ui/UiTypes.h"
+#include "support/TempDir.h"
 #include "tools/DriverBot.h"
 #include "vehicle/WheelDrive.h"
 
@@ -79,10 +80,8 @@ void prepare() {
 
 std::string freshDataDir(const std::string& tag) {
     static int counter = 0;
-    auto dir =
-        std::filesystem::temp_directory_path() /
-        ("bd_scenario_" + std::to_string(::getpid()) + "_" + tag + "_" + std::to_string(counter++));
-    std::filesystem::remove_all(dir);
+    auto dir = std::filesystem::path(test::programTempDir("bd-scenario").path()) /
+               (tag + "_" + std::to_string(::getpid()) + "_" + std::to_string(counter++));
     std::filesystem::create_directories(dir);
     return dir.string();
 }
@@ -177,13 +176,17 @@ struct Child {
 };
 
 Child startChild(const RunOptions& o) {
+    // The run's folder is made here, inside the folder this program removes when it exits:
+    // a child leaves without running the exit's clean-up.
+    RunOptions run = o;
+    if (run.dataDir.empty()) run.dataDir = freshDataDir("run");
     int fds[2];
     if (pipe(fds) != 0) return {};
     std::fflush(nullptr);
     pid_t pid = fork();
     if (pid == 0) {
         close(fds[0]);
-        std::string out = toJson(runHere(o)).dump();
+        std::string out = toJson(runHere(run)).dump();
         std::size_t done = 0;
         while (done < out.size()) {
             ssize_t n = write(fds[1], out.data() + done, out.size() - done);

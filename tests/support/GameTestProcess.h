@@ -20,16 +20,14 @@
 #include "platform/store/SaveStore.h"
 #include "platform/ui/Screen.h"
 #include "platform/ui/UiSystem.h"
+#include "support/TempDir.h"
 
 namespace bd::test {
 
 // `name` tells the programs' folders apart; call it from each fixture, it acts once.
 inline void prepareGameTestProcess(const char* name) {
     static bool done = [name] {
-        auto dir = std::filesystem::temp_directory_path() /
-                   ("busdriver-" + std::string(name) + "-" + std::to_string(::getpid()));
-        std::filesystem::remove_all(dir);
-        SaveStore::openInstance(dir.string());
+        SaveStore::openInstance(programTempDir("busdriver-" + std::string(name)).path());
         DataPaths::setRoot(std::string(BD_SOURCE_DIR) + "/data");
         registerGameTypes();
         return true;

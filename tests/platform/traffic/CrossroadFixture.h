@@ -12,16 +12,13 @@
 #include "platform/store/SaveStore.h"
 #include "platform/traffic/TrafficCar.h"
 #include "platform/traffic/TrafficSystem.h"
+#include "support/TempDir.h"
 
 namespace bd::test {
 
 inline void openTrafficTestStore() {
     static bool done = [] {
-        auto dir = std::filesystem::temp_directory_path() /
-                   ("bd_traffic_test_" + std::to_string(::getpid()));
-        std::filesystem::remove_all(dir);
-        std::filesystem::create_directories(dir);
-        SaveStore::openInstance(dir.string());
+        SaveStore::openInstance(programTempDir("bd-traffic-test").path());
         return true;
     }();
     (void)done;
