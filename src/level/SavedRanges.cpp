@@ -36,6 +36,7 @@ std::vector<SaveStore::ValueRange> SavedRanges::table() {
         R{"VehiclePurchased_",          true,   0,             1},
         R{"SecretFound_",               true,   0,             1},
         R{"QuestCompleted_",            true,   0,             1},
+        R{"HintShown_",                 true,   0,             1},
         // A full tank at most, and something in it: an empty tank would fail the level at once.
         R{"Fuel_",                      true,   FLT_TRUE_MIN,  1},
     };
