@@ -127,6 +127,7 @@ TEST(SaveStoreDamage, ADamagedFileIsMovedAsideAndAFreshStoreStarts) {
             ASSERT_EQ(errors.size(), 1u);
             EXPECT_NE(errors[0].find(file + " "), std::string::npos) << errors[0];
             EXPECT_NE(errors[0].find(aside[0]), std::string::npos) << errors[0];
+            EXPECT_NE(store.takeNotice().find("damaged and has been set aside"), std::string::npos);
         }
         expectFreshStoreWorks(dir.path());
         EXPECT_EQ(damagedFiles(dir.path()).size(), 1u);

@@ -137,6 +137,32 @@ TEST_F(SaveStoreFaults, AFullDiskIsMetByACheckpointAndARetry) {
     EXPECT_EQ(reader.getInt("LevelStars_L7", 0), 3);
 }
 
+// A disk with no room at all: the save fails even after the checkpoint, the changes stay
+// pending, and the player is told once; a later save that lands writes them.
+TEST_F(SaveStoreFaults, ADiskWithNoRoomIsToldToThePlayerOnce) {
+    TempDir dir;
+    { SaveStore(dir.path()).setInt("TotalCoins", 10); }
+    LogCapture log;
+    test::SmallDisk disk(0);
+    SaveStore store(dir.path());
+    ASSERT_TRUE(store.isPersistent());
+    store.setInt("TotalCoins", 20);
+    store.save();
+    store.setInt("TotalCoins", 30);
+    store.save();
+    EXPECT_EQ(log.at(LogLevel::Error).size(), 2u);
+    EXPECT_NE(store.takeNotice().find("The disk is full"), std::string::npos);
+    EXPECT_EQ(store.takeNotice(), "");
+    // Room again: the next save writes what was pending.
+    test::SmallDisk::addRoom(1 << 20);
+    store.setInt("LevelStars_L1", 2);
+    store.save();
+    EXPECT_EQ(log.at(LogLevel::Error).size(), 2u);
+    SaveStore reader(dir.path());
+    EXPECT_EQ(reader.getInt("TotalCoins", 0), 30);
+    EXPECT_EQ(reader.getInt("LevelStars_L1", 0), 2);
+}
+
 // The contents of every file in dir, whatever its name.
 std::vector<std::string> contents(const std::string& dir) {
     std::vector<std::string> found;

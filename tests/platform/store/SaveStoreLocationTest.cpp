@@ -118,6 +118,7 @@ TEST_F(SaveStoreLocation, WithoutAUsableFileTheStoreWorksInMemory) {
         EXPECT_EQ(store.getInt("lives", 0), 3);
         EXPECT_EQ(store.getFloat("volume", 0.0f), 0.5f);
         EXPECT_EQ(log.at(LogLevel::Error).size(), 1u);
+        EXPECT_NE(store.takeNotice().find("cannot be saved"), std::string::npos);
         EXPECT_EQ(std::distance(fs::directory_iterator(root.path()), fs::directory_iterator()),
                   c.entriesLeft);
     }

@@ -33,6 +33,7 @@ public:
     SmallDisk& operator=(const SmallDisk&) = delete;
 
     static sqlite3_int64 freeBytes() { return free_; }
+    static void addRoom(sqlite3_int64 bytes) { free_ += bytes; }
     static int refusedWrites() { return refused_; }
 
 private:
