@@ -114,6 +114,12 @@ void BusStop::OnBusStopExit() {
 }
 
 void BusStop::arrive() {
+    // A bus that already stands in the zone when the level starts running arrives before the
+    // next distance check; the stop fills first, so its passengers are there to board.
+    if (!initialized) {
+        initPassengers();
+        initialized = true;
+    }
     busInZone = false;
     busEntered = true;
     if (GameObject* t = trigger()) t->setActive(false);
