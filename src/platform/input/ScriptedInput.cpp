@@ -62,6 +62,10 @@ std::unique_ptr<ScriptedInput> ScriptedInput::parse(std::string_view text, const
     } catch (const json::parse_error& e) {
         error = file + ": byte " + std::to_string(e.byte) + ": not valid JSON";
         return nullptr;
+    } catch (const json::exception& e) {
+        // Well-formed text the reader still cannot hold, such as a number too large (1e999).
+        error = file + ": not valid JSON (" + e.what() + ")";
+        return nullptr;
     }
     if (!doc.is_array()) {
         error = file + ": expected an array of events";

@@ -36,6 +36,16 @@ std::shared_ptr<const nlohmann::json> JsonFile::read(const std::string& path,
              "not valid JSON (" + (colon == std::string::npos ? what : what.substr(colon + 2)) +
                  ")"});
         return nullptr;
+    } catch (const nlohmann::json::exception& e) {
+        // Well-formed text the reader still cannot hold, such as a number too large for a
+        // double (1e999).
+        std::string what = e.what();
+        std::size_t colon = what.rfind("] ");
+        problems.push_back({path, "",
+                            "not valid JSON (" +
+                                (colon == std::string::npos ? what : what.substr(colon + 2)) +
+                                ")"});
+        return nullptr;
     }
 }
 

@@ -166,6 +166,7 @@ TEST(InputTest, BadScriptsAreRefusedWithTheEventAndTheReason) {
     const Case cases[] = {
         {"{", "bad.json: byte"},
         {"{}", "bad.json: expected an array of events"},
+        {R"([{"at": 1e999, "key": "W", "state": "down"}])", "bad.json: not valid JSON"},
         {R"([{"key": "W", "state": "down"}])", "bad.json: [0].at: expected a time"},
         {R"([{"at": 1, "key": "W", "state": "down"}, {"at": 0.5, "key": "W", "state": "up"}])",
          "bad.json: [1].at: events must be in time order"},
