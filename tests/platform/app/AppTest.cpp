@@ -170,6 +170,17 @@ TEST_F(HeadlessRun, ARefusedSceneAndTheSceneCheck) {
     EXPECT_NE(out.find("Broken.json: objects[0].nme: unknown key"), std::string::npos) << out;
 }
 
+// A scene named on the command line is a name in the scenes folder, never a path out of it.
+TEST_F(HeadlessRun, SceneNamesThatLeaveTheScenesFolderAreRefused) {
+    for (const char* name : {"../scenes/Tiny", "/etc/passwd", "Tiny/../../Tiny"}) {
+        SCOPED_TRACE(name);
+        std::string out;
+        EXPECT_EQ(run({"--headless", "--scene", name, "--max-seconds", "1"}, out), 1);
+        EXPECT_EQ(run({"--check-scene", name}, out), 1);
+        EXPECT_NE(out.find("is not a scene name"), std::string::npos) << out;
+    }
+}
+
 TEST(ErrorScreenTest, NamesTheFilePlaceAndReason) {
     World world;
     SceneProblems problems;

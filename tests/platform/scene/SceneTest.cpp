@@ -217,6 +217,8 @@ TEST_F(SceneFiles, BadFilesAreRefusedWithFilePathAndReason) {
         {"include of itself", R"({"include": "Bad", "objects": []})", "include", "a circle"},
         {"include that is no name", R"({"include": 3, "objects": []})", "include",
          "expected the name of a scene"},
+        {"a number too large", R"({"objects": [{"name": "A", "position": [1e999, 0, 0]}]})", "",
+         "not valid JSON (number overflow"},
     };
     for (const BadCase& c : cases) {
         SCOPED_TRACE(c.name);
@@ -236,6 +238,34 @@ TEST_F(SceneFiles, BadFilesAreRefusedWithFilePathAndReason) {
         EXPECT_NE(p.file.find(".json"), std::string::npos);
         EXPECT_TRUE(world.roots().empty());  // nothing of a refused scene stays
         EXPECT_EQ(SceneManager::check("Bad").empty(), false);
+    }
+}
+
+// Template and scene names in a file stay inside the data folder's templates and scenes: one
+// that climbs out or starts at the root is refused, naming the file and the place.
+TEST_F(SceneFiles, NamesThatLeaveTheDataFolderAreRefused) {
+    write("templates/Loop.json", R"({"name": "Loop", "children": [{"template": "Loop"}]})");
+    const BadCase cases[] = {
+        {"template name going up", R"({"objects": [{"template": "../scenes/Bad"}]})",
+         "Bad.json: objects[0].template", "is not a template name"},
+        {"template name from the root", R"({"objects": [{"template": "/etc/passwd"}]})",
+         "Bad.json: objects[0].template", "is not a template name"},
+        {"include going up", R"({"include": "../templates/Loop", "objects": []})",
+         "Bad.json: include", "is not a scene name"},
+        {"include from the root", R"({"include": "/etc/passwd", "objects": []})",
+         "Bad.json: include", "is not a scene name"},
+    };
+    for (const BadCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        write("scenes/Bad.json", c.scene);
+        World world;
+        SceneManager& scenes = world.service<SceneManager>();
+        EXPECT_FALSE(scenes.loadNow("Bad"));
+        std::string all;
+        for (const SceneProblem& q : scenes.problems()) all += q.text() + "\n";
+        EXPECT_NE(all.find(c.reason), std::string::npos) << all;
+        EXPECT_NE(all.find(c.where), std::string::npos) << all;
+        EXPECT_TRUE(world.roots().empty());
     }
 }
 
