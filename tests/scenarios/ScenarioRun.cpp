@@ -6,6 +6,7 @@
 #include <cstdio>
 
 #include <chrono>
+#include <exception>
 
 #include "game/GameTypes.h"
 #include "level/GameManager.h"
@@ -125,6 +126,7 @@ RunResult runHere(const RunOptions& o) {
                 if (o.onRunning) o.onRunning(world);
             }
             if (running && o.everyFrame) o.everyFrame(world, result.notes);
+            if (running && o.stopWhen && o.stopWhen()) break;
             if (o.stopWhenEnded && ended(gm->gameState)) {
                 if (endedAt < 0) endedAt = world.time().time;
                 if (world.time().time - endedAt > 0.5) break;
@@ -186,7 +188,15 @@ Child startChild(const RunOptions& o) {
     pid_t pid = fork();
     if (pid == 0) {
         close(fds[0]);
-        std::string out = toJson(runHere(run)).dump();
+        // The child never returns into the test: a run that throws ends the child, and the
+        // parent reads no result.
+        std::string out;
+        try {
+            out = toJson(runHere(run)).dump();
+        } catch (const std::exception& e) {
+            std::fprintf(stderr, "the run threw: %s\n", e.what());
+            _exit(1);
+        }
         std::size_t done = 0;
         while (done < out.size()) {
             ssize_t n = write(fds[1], out.data() + done, out.size() - done);

@@ -35,6 +35,8 @@ struct RunOptions {
     std::function<void(World&)> onRunning;
     std::function<void(World&, Notes&)> everyFrame;
     bool stopWhenEnded = true;  // stop once the level is completed or failed
+    // Checked after every frame once the level runs: the run ends as soon as it returns true.
+    std::function<bool()> stopWhen;
     // Called once the save store is open, before the scene loads (stored progress to start
     // from).
     std::function<void()> beforeStart;
