@@ -24,6 +24,9 @@ packages=(
     fonts-dejavu-core
     # find_package(GTest) for the tests, find_package(benchmark) for bench/
     libgtest-dev libgmock-dev libbenchmark-dev
+    # CI's second pass (.ci/run): clang with libFuzzer and the address and undefined-behaviour
+    # sanitizers' run-time libraries (libclang-rt-14-dev) builds the fuzz targets and the tests
+    clang libclang-rt-14-dev
 )
 missing=()
 for p in "${packages[@]}"; do
