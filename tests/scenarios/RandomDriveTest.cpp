@@ -211,14 +211,14 @@ struct Episodes {
             return;
         }
         if (rb) n["fastest"] = std::max(n["fastest"], double(glm::length(rb->velocity())));
-        const Vec3 lo = city.min() - Vec3(2, 1, 2), hi = city.max() + Vec3(2, 50, 2);
-        if (p.x < lo.x || p.x > hi.x || p.z < lo.z || p.z > hi.z || p.y < lo.y || p.y > hi.y) {
-            fail(n, kOutsideCity, p, "");
-            return;
-        }
         RaycastHit ground;
         if (groundBelow(p + Vec3(0, 2, 0), 60, ground) && p.y < ground.point.y - 0.5f) {
             fail(n, kBelowGround, p, "ground at " + std::to_string(ground.point.y));
+            return;
+        }
+        const Vec3 lo = city.min() - Vec3(2, 1, 2), hi = city.max() + Vec3(2, 50, 2);
+        if (p.x < lo.x || p.x > hi.x || p.z < lo.z || p.z > hi.z || p.y < lo.y || p.y > hi.y) {
+            fail(n, kOutsideCity, p, "");
             return;
         }
         if (frame + 1 < kFramesPerEpisode) return;
