@@ -27,10 +27,12 @@ struct Chapter {
     int firstLevel;
 };
 
-const Chapter kChapters[] = {{"City1", 1}, {"City3", 31}};
-// Chapters driven in the park check only: the hill town's stop rounds climb, and with some
-// seeds' draws the tank runs dry a few fares short of the coin target.
-const std::string kParkOnly[] = {"City3"};
+const Chapter kChapters[] = {{"City1", 1}, {"City2", 16}, {"City3", 31}};
+// Chapters driven in the park check only: the harbour's stop rounds wait for the driver bot to
+// turn soundly at the bridge's south head, where two of its sixty rounds (level 20 seed 2,
+// level 29 seed 1) meet a car; the hill town's stop rounds climb, and with some seeds' draws
+// the tank runs dry a few fares short of the coin target.
+const std::string kParkOnly[] = {"City2", "City3"};
 
 constexpr int kBuses = 5;
 // The articulated bus parks with the traffic off the streets: in a turn at a lit junction its
