@@ -101,7 +101,9 @@ void Mixer::mixVoice(Voice& v, float* out, std::size_t frames, int outputRate) {
     const AudioClip& clip = *v.clip;
     const double length = double(clip.frames());
     const double step = std::max(0.0f, v.params.pitch) * clip.sampleRate() / double(outputRate);
+    // A volume change glides over the block too, so a fading layer never steps.
     const float gain = std::max(0.0f, v.params.volume);
+    const float gainFrom = v.heardVolume < 0 ? gain : v.heardVolume;
     // The ear gains glide over this block from where the voice was last heard to its place now.
     const VoicePlacement from = v.heard, to = v.placement;
     // The dulling low-pass has one pole; its cutoff falls from open to muffled on a log scale.
@@ -130,11 +132,13 @@ void Mixer::mixVoice(Voice& v, float* out, std::size_t frames, int outputRate) {
             v.lowRight = right;
         }
         const float along = float(i + 1) / float(frames);
-        out[i * 2] += left * gain * (from.left + (to.left - from.left) * along);
-        out[i * 2 + 1] += right * gain * (from.right + (to.right - from.right) * along);
+        const float g = gainFrom + (gain - gainFrom) * along;
+        out[i * 2] += left * g * (from.left + (to.left - from.left) * along);
+        out[i * 2 + 1] += right * g * (from.right + (to.right - from.right) * along);
         v.position += step;
     }
     v.heard = to;
+    v.heardVolume = gain;
 }
 
 void Mixer::advance(double seconds) {
@@ -145,6 +149,7 @@ void Mixer::advance(double seconds) {
     lastRate_ = kSampleRate;
     for (Voice& v : voices_) {
         v.heard = v.placement;
+        v.heardVolume = std::max(0.0f, v.params.volume);
         if (v.paused) continue;
         const double length = double(v.clip->frames());
         const double step =

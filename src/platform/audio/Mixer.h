@@ -105,6 +105,7 @@ private:
         bool paused = false;
         VoicePlacement placement;         // where it is to be heard
         VoicePlacement heard;             // where it was heard at the end of the last block
+        float heardVolume = -1;           // its volume at the end of the last block (-1: new)
         float lowLeft = 0, lowRight = 0;  // the dulling low-pass's state
     };
 
