@@ -31,6 +31,31 @@ void BM_MixPlacedBehind(benchmark::State& state) {
     mixBlocks(state, {0.3f, 0.2f, 0.8f});
 }
 
+// The bus's own sound while driving: the engine's three layers, the road, the tyres, rain,
+// the city's traffic and birds, all looping at once. The time per iteration is the cost of one
+// second of sound on the sound card's thread.
+void BM_MixBusSecond(benchmark::State& state) {
+    bd::Mixer mixer;
+    const char* loops[] = {"engine",      "engine_rev", "engine_coast", "road",
+                           "tyre_squeal", "rain_roof",  "city_traffic", "birds"};
+    std::uint64_t owner = 1;
+    for (const char* name : loops)
+        mixer.play(bd::ClipLibrary::shared().get(name), {0.4f, 1.2f, true}, owner++, false);
+    std::vector<float> out(2 * 1024);
+    float volume = 0.4f;
+    for (auto _ : state) {
+        for (int block = 0; block < bd::Mixer::kSampleRate / 1024; ++block) {
+            // The layers are crossfaded on every block, as while the gas moves.
+            volume = volume > 0.6f ? 0.2f : volume + 0.01f;
+            for (const bd::PlayingVoice& v : mixer.playing())
+                mixer.setParams(v.id, {volume, 1.2f, true});
+            mixer.mix(out.data(), 1024);
+            benchmark::DoNotOptimize(out.data());
+        }
+    }
+}
+
+BENCHMARK(BM_MixBusSecond)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_MixUnplaced)->Arg(8)->Arg(32);
 BENCHMARK(BM_MixPlacedBehind)->Arg(8)->Arg(32);
 

@@ -2,6 +2,7 @@
 
 #include "platform/core/Reflect.h"
 #include "sound/BusAmbiance.h"
+#include "sound/BusSounds.h"
 #include "sound/SoundManager.h"
 
 namespace bd {
@@ -9,6 +10,7 @@ namespace bd {
 void registerSoundTypes() {
     Registry::add<SoundManager>("SoundManager");
     Registry::add<BusAmbiance>("BusAmbiance");
+    Registry::add<BusSounds>("BusSounds");
 }
 
 }  // namespace bd

@@ -54,6 +54,34 @@ std::shared_ptr<AudioClip> withFades(std::shared_ptr<AudioClip> c) {
     return std::make_shared<AudioClip>(c->name(), 1, c->sampleRate(), std::move(s));
 }
 
+// A loop of `seconds` whose end runs into its start: the voice is made a little longer and
+// the extra tail is crossfaded over the head, so even noise loops without a click.
+std::shared_ptr<AudioClip> loopClip(const char* name, float seconds, const Voice& f, float gain) {
+    const std::size_t n = std::size_t(seconds * ClipLibrary::kRate);
+    const std::size_t fade = ClipLibrary::kRate / 20;
+    std::vector<float> raw(n + fade);
+    for (std::size_t i = 0; i < raw.size(); ++i) raw[i] = f(float(i) / ClipLibrary::kRate, seconds);
+    std::vector<float> s(raw.begin(), raw.begin() + std::ptrdiff_t(n));
+    for (std::size_t i = 0; i < fade; ++i) {
+        const float g = float(i) / float(fade);
+        s[i] = raw[i] * g + raw[n + i] * (1 - g);
+    }
+    float peak = 1e-6f;
+    for (float x : s) peak = std::max(peak, std::fabs(x));
+    for (float& x : s) x = x / peak * gain;
+    return std::make_shared<AudioClip>(name, 1, ClipLibrary::kRate, std::move(s));
+}
+
+// A one-pole low-pass over a noise source: the hush of rain, air or far traffic.
+struct SoftNoise {
+    Noise noise;
+    float state = 0;
+    float next(float alpha) {
+        state += alpha * (noise.next() - state);
+        return state;
+    }
+};
+
 float env(float t, float attack, float decay) {
     return t < attack ? t / attack : std::exp(-(t - attack) / decay);
 }
@@ -62,6 +90,12 @@ float square(float phase) {
 }
 float saw(float phase) {
     return 2.0f * std::fmod(phase, 1.0f) - 1.0f;
+}
+// A saw of its first few harmonics only: the same rasp without the jump at each period.
+float softSaw(float phase, int harmonics = 6) {
+    float out = 0;
+    for (int k = 1; k <= harmonics; ++k) out += std::sin(kTwoPi * float(k) * phase) / float(k);
+    return out * 0.6366f;
 }
 
 }  // namespace
@@ -79,6 +113,91 @@ ClipLibrary::ClipLibrary() {
                    0.15f * std::sin(kTwoPi * 30.0f * t);
         });
         clips_["engine"] = engine;
+        // Under gas: the same firing rate, harder pulses and a rasping growl of upper
+        // harmonics. Every frequency is whole, so it loops as the idle does, and the two
+        // stay in step when they are crossfaded.
+        clips_["engine_rev"] = synth(
+            "engine_rev", len,
+            [&](float t, float) {
+                float p = std::fmod(t * fire, 1.0f);
+                float pulse = std::exp(-p * 3.0f);
+                return pulse * (0.5f * softSaw(t * 90.0f) + 0.3f * softSaw(t * 150.0f) +
+                                0.3f * std::sin(kTwoPi * 60.0f * t)) +
+                       0.2f * std::sin(kTwoPi * 30.0f * t) + 0.1f * softSaw(t * 240.0f);
+            },
+            0.8f);
+        // Off gas at speed: the engine is driven by the wheels, soft pulses and a low hum with
+        // the whine of the gearbox.
+        clips_["engine_coast"] = synth(
+            "engine_coast", len,
+            [&](float t, float) {
+                float p = std::fmod(t * fire, 1.0f);
+                float pulse = std::exp(-p * 10.0f);
+                return 0.4f * pulse * std::sin(kTwoPi * 60.0f * t) +
+                       0.5f * std::sin(kTwoPi * 30.0f * t) + 0.12f * std::sin(kTwoPi * 420.0f * t);
+            },
+            0.7f);
+    }
+    // The tyres scrubbing in a hard turn or under hard braking: a wavering high squeal over
+    // a rough hiss (a loop, faded in and out with the slip).
+    {
+        SoftNoise hiss;
+        clips_["tyre_squeal"] = loopClip(
+            "tyre_squeal", 1.0f,
+            [&](float t, float) {
+                float phase = 950.0f * t + 6.0f * std::sin(kTwoPi * 5.0f * t);
+                return 0.6f * std::sin(kTwoPi * phase) + 0.25f * std::sin(kTwoPi * 2 * phase) +
+                       0.4f * hiss.next(0.5f);
+            },
+            0.5f);
+    }
+    // Rain drumming on the roof: a steady hush with the taps of single drops on it.
+    {
+        SoftNoise hush;
+        Noise drops;
+        float tap = 0, tapPitch = 0;
+        clips_["rain_roof"] = loopClip(
+            "rain_roof", 2.0f,
+            [&](float t, float) {
+                if (drops.next() > 0.997f) {
+                    tap = 1;
+                    tapPitch = 1500.0f + 1500.0f * drops.next();
+                }
+                tap *= 0.996f;
+                return 0.5f * hush.next(0.35f) + 0.5f * tap * std::sin(kTwoPi * tapPitch * t);
+            },
+            0.5f);
+    }
+    // The city far off: the low roar of distant traffic rising and falling.
+    {
+        SoftNoise roar;
+        clips_["city_traffic"] = loopClip(
+            "city_traffic", 4.0f,
+            [&](float t, float) {
+                float swell =
+                    0.7f + 0.3f * std::sin(kTwoPi * 0.25f * t) * std::sin(kTwoPi * 0.5f * t + 1.0f);
+                return swell * roar.next(0.03f) + 0.1f * std::sin(kTwoPi * 55.0f * t);
+            },
+            0.5f);
+    }
+    // Birds by day: a few chirps, quick rising whistles, with quiet between them; every
+    // chirp ends inside the loop, so it loops clean.
+    {
+        const float chirps[][2] = {{0.2f, 2800}, {0.35f, 3200}, {1.4f, 3600}, {1.55f, 3000},
+                                   {1.7f, 3400}, {2.9f, 2600},  {3.05f, 3900}};
+        clips_["birds"] = synth(
+            "birds", 4.0f,
+            [&](float t, float) {
+                float out = 0;
+                for (const auto& c : chirps) {
+                    float u = t - c[0];
+                    if (u < 0 || u > 0.09f) continue;
+                    float shape = std::sin(3.14159265f * u / 0.09f);
+                    out += shape * shape * std::sin(kTwoPi * (c[1] * u + 6000.0f * u * u));
+                }
+                return out;
+            },
+            0.4f);
     }
     // The tyres on the road: a low rumble of whole-numbered frequencies, so it too loops
     // seamlessly.
@@ -301,6 +420,15 @@ ClipLibrary::ClipLibrary() {
         const float e = std::min(1.0f, t / 0.03f) * std::min(1.0f, (len - t) / 0.08f);
         return e * (saw(t * 233.0f) + saw(t * 294.0f) + 0.5f * saw(t * 349.0f)) * 0.4f;
     }));
+    made.push_back(synth(
+        "air_brake", 1.1f,
+        [&](float t, float) {
+            // The air brakes letting go as the bus stands: a sharp burst of air that dies
+            // away. The difference of two noise samples keeps it bright.
+            float a = noise.next(), b = noise.next();
+            return (a - 0.6f * b) * env(t, 0.004f, 0.28f);
+        },
+        0.6f));
     for (auto& c : made) clips_[c->name()] = withFades(c);
 }
 

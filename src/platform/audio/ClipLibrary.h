@@ -2,8 +2,10 @@
 // The game's sounds, synthesised at start-up so no sound files are needed. Each is short and
 // recognisable: "engine" and "road" (loops), "click", "coin", "hint", "horn", "crash", "knock",
 // "door", "police_radio", "siren", "reverse_beep", "gear_shift", "boost", "suspension", "brake",
-// "anti_slip", "murmur", "angry_crowd", "indicator_tick", "level_failed"; and for the traffic
-// "siren_police", "siren_ambulance", "siren_fire", "car_horn" and "truck_horn".
+// "anti_slip", "murmur", "angry_crowd", "indicator_tick", "level_failed", "air_brake"; the
+// engine's other layers "engine_rev" and "engine_coast"; the loops "tyre_squeal", "rain_roof",
+// "city_traffic" and "birds"; and for the traffic "siren_police", "siren_ambulance",
+// "siren_fire", "car_horn" and "truck_horn".
 #include <map>
 #include <memory>
 #include <string>
