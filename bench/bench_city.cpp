@@ -467,7 +467,8 @@ BENCHMARK(BM_CityFrameOffscreenTraffic)
 // Where the offscreen frame's time goes: the same frame with one pass left out each time
 // (0 everything, 1 no shadow map, 2 no mirror, 3 no map, 4 no HUD, 5 nothing drawn: the
 // simulation and the frame's planning alone). The cost of a pass is the whole frame's time
-// less the time without it.
+// less the time without it. 6 draws the HUD plainly, every quad whole and blended, to show
+// what drawing only its showing, opaque parts unblended saves.
 void BM_CityFrameSplit(benchmark::State& state) {
     prepareProcess();
     OffscreenContext offscreen;
@@ -494,6 +495,7 @@ void BM_CityFrameSplit(benchmark::State& state) {
     if (Camera* c = leftOut == 2 ? camera("MirrorCamera") : nullptr) c->setEnabled(false);
     if (Camera* c = leftOut == 3 ? camera("MapCamera") : nullptr) c->setEnabled(false);
     if (leftOut == 5) render.setBackend(nullptr);
+    if (leftOut == 6) render.trimUi = false;
     const double cpu0 = processCpuSeconds();
     for (auto _ : state) {
         world->runFrame(kFrame);
@@ -509,8 +511,54 @@ void BM_CityFrameSplit(benchmark::State& state) {
     state.counters["draws"] = render.stats().drawCalls;
     state.counters["casters"] = render.stats().shadowCasters;
     state.counters["ktris"] = static_cast<double>(render.stats().triangles) / 1000.0;
+    state.counters["ui_blended_kpx"] = render.stats().uiBlendedPixels / 1000.0;
+    state.counters["ui_opaque_kpx"] = render.stats().uiOpaquePixels / 1000.0;
+    state.counters["ui_batches"] = render.stats().uiBatches;
 }
-BENCHMARK(BM_CityFrameSplit)->Unit(benchmark::kMillisecond)->MinTime(2.0)->DenseRange(0, 5);
+BENCHMARK(BM_CityFrameSplit)->Unit(benchmark::kMillisecond)->MinTime(2.0)->DenseRange(0, 6);
+
+// The first city's HUD alone, drawn offscreen at 1280x720 over a plain screen (every camera
+// off) with the bus driving: 0 draws every quad whole and blended, 1 only the parts of its
+// images that show, opaque pieces unblended.
+void BM_CityHudOffscreen(benchmark::State& state) {
+    prepareProcess();
+    OffscreenContext offscreen;
+    if (!offscreen.ok()) {
+        state.SkipWithError(("no offscreen context: " + offscreen.error()).c_str());
+        return;
+    }
+    std::unique_ptr<World> world = startLevel(1, true, &offscreen);
+    if (!world) {
+        state.SkipWithError("the city scene was refused");
+        return;
+    }
+    DriverBot::enable("park");
+    for (int i = 0; i < 300; ++i) world->runFrame(kFrame);
+    RenderWorld& render = world->service<RenderWorld>();
+    for (Camera* c : render.cameras()) c->setEnabled(false);
+    render.trimUi = state.range(0) == 1;
+    const UiDrawList* ui = &world->service<UiSystem>().buildDrawList();
+    for (int i = 0; i < 3; ++i) render.drawFrame(1280, 720, ui);
+    render.finish();
+    const double cpu0 = processCpuSeconds();
+    for (auto _ : state) {
+        render.drawFrame(1280, 720, ui);
+        Image image;
+        render.readScreen(image);
+    }
+    state.counters["all_cpu_ms"] =
+        (processCpuSeconds() - cpu0) * 1000 / static_cast<double>(state.iterations());
+    state.counters["ui_batches"] = render.stats().uiBatches;
+    state.counters["ui_blended_kpx"] = render.stats().uiBlendedPixels / 1000.0;
+    state.counters["ui_opaque_kpx"] = render.stats().uiOpaquePixels / 1000.0;
+}
+BENCHMARK(BM_CityHudOffscreen)
+    ->Arg(0)
+    ->Arg(1)
+    ->Arg(0)
+    ->Arg(1)
+    ->Unit(benchmark::kMillisecond)
+    ->MinTime(1.0);
 
 }  // namespace
 }  // namespace bd

@@ -75,6 +75,7 @@ struct UiBatch {
     std::shared_ptr<Texture> texture;  // null: plain
     std::uint32_t firstIndex = 0;
     std::uint32_t indexCount = 0;
+    bool blended = true;  // false: every pixel drawn is fully opaque, written as it is
     bool clipped = false;
     int clipX = 0, clipY = 0, clipWidth = 0, clipHeight = 0;  // window pixels, top-left origin
 };

@@ -764,6 +764,12 @@ void GlBackend::drawUi(const FramePlan& plan) {
         } else {
             glDisable(GL_SCISSOR_TEST);
         }
+        // An opaque piece covers what is under it: nothing to read back and blend.
+        if (b.blended) {
+            glEnable(GL_BLEND);
+        } else {
+            glDisable(GL_BLEND);
+        }
         glBindTexture(GL_TEXTURE_2D, texture(b.texture));
         // The texture lookup may have bound other buffers while uploading a new texture.
         glBindVertexArray(uiStream_.vao);

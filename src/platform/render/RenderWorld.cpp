@@ -201,7 +201,12 @@ void RenderWorld::drawFrame(int width, int height, const UiDrawList* ui) {
 
     for (Camera* c : targets) planView(*c, c->targetTexture->width(), c->targetTexture->height());
     for (Camera* c : screens) planView(*c, plan_.sceneWidth, plan_.sceneHeight);
-    if (ui) appendUi(*ui, plan_);
+    if (ui) {
+        const UiPixels pixels = appendUi(*ui, plan_, trimUi ? &uiCoverage_ : nullptr);
+        stats_.uiBlendedPixels = static_cast<int>(pixels.blended);
+        stats_.uiOpaquePixels = static_cast<int>(pixels.opaque);
+        if (frameIndex_ % 600 == 0) uiCoverage_.prune();
+    }
 
     for (const ViewPlan& v : plan_.views) {
         stats_.sceneDraws += static_cast<int>(v.items.size());

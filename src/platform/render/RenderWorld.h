@@ -15,6 +15,7 @@
 #include "platform/render/RenderBackend.h"
 #include "platform/render/RenderQuality.h"
 #include "platform/render/StaticBatcher.h"
+#include "platform/render/UiCoverage.h"
 
 namespace bd {
 
@@ -30,6 +31,8 @@ struct RenderStats {
     int shadowCasters = 0;  // draws into the shadow map
     int sceneDraws = 0;     // meshes drawn by the cameras
     int uiBatches = 0;
+    int uiBlendedPixels = 0;  // screen pixels the UI's blended quads cover, before clipping
+    int uiOpaquePixels = 0;   // and its opaque ones, written without blending
     int particles = 0;
     int staticBatches = 0;  // merged static meshes that exist
     int instances = 0;      // copies drawn by instanced draws, in every pass
@@ -83,6 +86,9 @@ public:
     bool readBackRenderTargets = false;
     // Render scale, shadow map size and refresh, render-texture size and refresh.
     RenderQuality quality;
+    // The UI is drawn only where its images show, opaque parts without blending; off, every
+    // quad is drawn whole and blended (the same picture, for checks of that).
+    bool trimUi = true;
     // While set, particle effects hold their puffs where they are (the pause window stops the
     // world); loading a scene clears it.
     bool particlesPaused = false;
@@ -105,6 +111,7 @@ private:
     std::uint64_t frameIndex_ = 0;  // frames planned, for the refresh intervals
     ShadowPlan keptShadow_;         // the map last drawn, without its casters
     bool shadowKept_ = false;
+    UiCoverage uiCoverage_;  // which texels of the UI's images show
     FramePlan plan_;
     RenderStats stats_;
 };

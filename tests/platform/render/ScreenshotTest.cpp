@@ -66,8 +66,9 @@ TEST_F(Screenshots, UiQuadsBlendAndClipOverTheScene) {
     expectColor(meanColor(img, 500, 60), {1, 1, 0}, 0.02f, "inside the mask");
     expectColor(meanColor(img, 500, 120), {0.53f, 0.71f, 0.90f}, 0.03f,
                 "the masked-out half shows the sky");
-    // Three batches: the two plain quads share one, the texture breaks it, the clip another.
-    EXPECT_EQ(render().stats().uiBatches, 3);
+    // Four batches: the opaque green panel is written unblended and the half-white quad over
+    // it blended, the texture breaks it, the clip another.
+    EXPECT_EQ(render().stats().uiBatches, 4);
 }
 
 TEST_F(Screenshots, OverheadMapDrawsIntoATextureShownByTheUi) {
