@@ -17,6 +17,7 @@
 #include "platform/physics/WheelCollider.h"
 #include "platform/traffic/TrafficCar.h"
 #include "platform/traffic/TrafficSystem.h"
+#include "platform/walkers/WalkerSystem.h"
 #include "tools/RouteGraph.h"
 #include "vehicle/InputManager.h"
 #include "vehicle/WheelDrive.h"
@@ -624,6 +625,34 @@ bool DriverBot::trafficInTheWay(WheelDrive& bus, const std::vector<Vec3>& ahead,
     return false;
 }
 
+bool DriverBot::walkerInTheWay(WheelDrive& bus, const std::vector<Vec3>& ahead,
+                               std::string& what) const {
+    if (!walkers_ && !walkersLooked_) {
+        walkers_ = WalkerSystem::find(world());
+        walkersLooked_ = true;
+    }
+    WalkerSystem* people = walkers_.get();
+    if (!people || !people->isActiveAndEnabled()) return false;
+    const Vec3 from = flat(bus.gameObject().position());
+    // Someone on a crossing is given way while within a lane's width of the bus's way (they
+    // may step on across it); anyone else only when in the way itself, as people on the
+    // pavement by the kerb are no reason to stop.
+    const float onCrossing = halfWidth_ + 2.0f;
+    const float inPath = halfWidth_ + WalkerSystem::kRadius + 0.4f;
+    for (Walker* w : people->walkers()) {
+        if (!w->gameObject().activeInHierarchy()) continue;
+        const Vec3 p = flat(w->gameObject().position());
+        if (distance(p, from) > nose_ + float(ahead.size()) + 5) continue;
+        const float reach = w->crossing() >= 0 ? onCrossing : inPath;
+        for (const Vec3& a : ahead) {
+            if (distance(p, a) >= reach) continue;
+            what = w->gameObject().path() + (w->crossing() >= 0 ? " (on the crossing)" : "");
+            return true;
+        }
+    }
+    return false;
+}
+
 DriverBot::Controls DriverBot::drive(WheelDrive& bus) {
     GameObject& me = bus.gameObject();
     Vec3 at = flat(me.position());
@@ -709,6 +738,10 @@ DriverBot::Controls DriverBot::drive(WheelDrive& bus) {
     // As a driver would: it waits for the cars that have their way across its own.
     if (!blocked && trafficInTheWay(bus, routeAhead(bus, stopping + 6), what))
         blocked = waitingForTraffic_ = true;
+    // And it gives way to people crossing or in its path; they step aside from a slow bus.
+    waitingForWalker_ = false;
+    if (!blocked && walkerInTheWay(bus, routeAhead(bus, stopping + 4), what))
+        blocked = waitingForWalker_ = true;
     if (blocked) target = 0;
 
     float error = target - speed;
@@ -722,6 +755,7 @@ DriverBot::Controls DriverBot::drive(WheelDrive& bus) {
     if (blocked)
         status = (waitingForBarrier_   ? "waiting for a barrier: "
                   : waitingForTraffic_ ? "waiting for traffic: "
+                  : waitingForWalker_  ? "giving way to a walker: "
                                        : "stopped for an obstacle: ") +
                  what;
 
@@ -738,7 +772,8 @@ DriverBot::Controls DriverBot::drive(WheelDrive& bus) {
     // Standing before an obstacle on the way counts too: the bus came at it at an angle, and
     // backing off straightens it for another try.
     // Waiting for traffic is no reason to back off: the cars move on.
-    bool wantsToMove = targetSpeed(at) > 1 && (c.gas > 0 || blocked) && !waitingForTraffic_;
+    bool wantsToMove =
+        targetSpeed(at) > 1 && (c.gas > 0 || blocked) && !waitingForTraffic_ && !waitingForWalker_;
     if (wantsToMove && speed < 0.3f) {
         if (slowSince_ < 0) slowSince_ = now;
         if (now - slowSince_ > kStuckSeconds) {

@@ -3,8 +3,8 @@
 // and the steering control have written the shared input record of InputManager, it writes
 // gas, brake, steering and gear there itself, so the bus drives exactly as it does for a
 // player. It follows the lanes of the scene's RouteGraph, keeps right, slows for corners,
-// brakes for anything standing in its way and waits for the traffic cars that have their way
-// across its own.
+// brakes for anything standing in its way, waits for the traffic cars that have their way
+// across its own and gives way to people on the crossings and in its path.
 //
 //   "park":  drives from the spawn point to the layout's marked spot (through the layout's
 //            "Route" markers, if it has any) and into it, keeping clear of bus stops.
@@ -26,6 +26,7 @@ class AutoBarrier;
 class BusStop;
 class TrafficCar;
 class TrafficSystem;
+class WalkerSystem;
 class WheelDrive;
 
 class DriverBot : public Component {
@@ -88,6 +89,8 @@ private:
     bool carOnRoute(const TrafficCar& car, const std::vector<Vec3>& ahead) const;
     // A traffic car moving across the route ahead, or with its way through a junction across it.
     bool trafficInTheWay(WheelDrive& bus, const std::vector<Vec3>& ahead, std::string& what) const;
+    // A person on a crossing the route ahead goes over, or standing or walking in its path.
+    bool walkerInTheWay(WheelDrive& bus, const std::vector<Vec3>& ahead, std::string& what) const;
     void write(const Controls& c);
 
     float axles_ = 6;         // the bus's wheel base, m
@@ -108,7 +111,10 @@ private:
     float reverseUntil_ = 0;
     Controls controls_;
     mutable bool waitingForTraffic_ = false;  // what stops it now is a traffic car
-    mutable Ref<TrafficSystem> traffic_;      // the scene's traffic, looked up once
+    mutable bool waitingForWalker_ = false;   // what stops it now is a person
+    mutable Ref<WalkerSystem> walkers_;       // the scene's walkers, looked up once
+    mutable bool walkersLooked_ = false;
+    mutable Ref<TrafficSystem> traffic_;  // the scene's traffic, looked up once
     mutable bool trafficLooked_ = false;
     mutable std::vector<Ref<AutoBarrier>> barriers_;  // the scene's barriers, looked up once
     mutable bool barriersLooked_ = false;

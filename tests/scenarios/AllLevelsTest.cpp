@@ -40,11 +40,9 @@ constexpr int kBuses = 5;
 // driver bot's turning, not the layout's room or time.
 constexpr int kArticulatedBus = 3;
 
-// The drives measure each level's room and time, so the walkers stay off the pavements: the
-// driver bot does not give way to people on a junction's crossing and now and then runs one
-// down there.
+// The articulated bus parks with the traffic off the streets; the walkers walk in every drive,
+// and the driver gives way to them.
 void clearTheWay(World& world, bool traffic) {
-    if (GameObject* walkers = world.find("Walkers")) walkers->setActive(false);
     if (!traffic)
         if (GameObject* cars = world.find("Traffic")) cars->setActive(false);
 }

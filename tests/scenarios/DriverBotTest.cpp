@@ -2,8 +2,11 @@
 // stops for something standing in its lane, then drives on once the way is clear.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "level/GameManager.h"
 #include "platform/core/World.h"
+#include "platform/walkers/WalkerSystem.h"
 #include "scenarios/ScenarioRun.h"
 #include "tools/DriverBot.h"
 #include "tools/RouteGraph.h"
@@ -126,6 +129,44 @@ TEST(DriverBot, StopsForSomethingInItsLaneAndDrivesOnOnceItIsGone) {
     EXPECT_EQ(r.notes["waitsForCrate"], 1);
     EXPECT_GT(r.notes["gap"], 0.0) << "short of the crate";
     EXPECT_LT(r.notes["gap"], 5.0) << "but not far";
+    EXPECT_EQ(r.report["state"], "LevelCompleted") << r.report.dump() << " " << r.botStatus;
+    EXPECT_EQ(r.report["crashes"], 0);
+}
+
+TEST(DriverBot, GivesWayToAPersonInItsLaneAndDrivesOnOnceTheyAreGone) {
+    RunOptions o;
+    o.autopilot = "park";
+    // One of the city's walkers stands still in the bus's lane 40 m ahead for 20 s, then is
+    // back on the pavement and walks on.
+    o.everyFrame = [](World& w, Notes& notes) {
+        GameManager* gm = GameManager::ins;
+        DriverBot* bot = w.findObjectOfType<DriverBot>();
+        WalkerSystem* people = WalkerSystem::find(w);
+        if (!gm || !gm->bus || !bot || !people || people->walkers().empty()) return;
+        Walker* person = people->walkers().front();
+        const double t = w.time().time;
+        if (t < 20) {
+            notes["placed"] = 1;
+            person->setEnabled(false);
+            person->gameObject().setPosition({2.5f, 0, -40});
+            const double gap = -40.0 - (gm->bus->gameObject().position().z + 6);  // to the nose
+            if (!notes.count("gap") || gap < notes["gap"]) notes["gap"] = gap;
+            if (t > 15) {
+                notes["speed"] = std::max<double>(notes["speed"], gm->bus->currentSpeed);
+                notes["givesWay"] = bot->status.starts_with("giving way to a walker");
+            }
+        } else if (!notes.count("cleared")) {
+            notes["cleared"] = 1;
+            person->gameObject().setPosition({-2, 0, -40});
+            person->setEnabled(true);
+        }
+    };
+    RunResult r = runLevel(o);
+    ASSERT_EQ(r.notes["placed"], 1) << "no walker in the city";
+    EXPECT_LT(r.notes["speed"], 0.5) << r.report.dump();
+    EXPECT_EQ(r.notes["givesWay"], 1) << r.botStatus;
+    EXPECT_GT(r.notes["gap"], 0.0) << "short of the person";
+    EXPECT_LT(r.notes["gap"], 10.0) << "but not far";
     EXPECT_EQ(r.report["state"], "LevelCompleted") << r.report.dump() << " " << r.botStatus;
     EXPECT_EQ(r.report["crashes"], 0);
 }
