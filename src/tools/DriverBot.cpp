@@ -625,6 +625,10 @@ bool DriverBot::trafficInTheWay(WheelDrive& bus, const std::vector<Vec3>& ahead,
     return false;
 }
 
+namespace {
+constexpr float kWalkerCreep = 1.2f;  // m/s up to a person in the bus's path
+}  // namespace
+
 bool DriverBot::walkerInTheWay(WheelDrive& bus, const std::vector<Vec3>& ahead,
                                std::string& what) const {
     if (!walkers_ && !walkersLooked_) {
@@ -634,20 +638,22 @@ bool DriverBot::walkerInTheWay(WheelDrive& bus, const std::vector<Vec3>& ahead,
     WalkerSystem* people = walkers_.get();
     if (!people || !people->isActiveAndEnabled()) return false;
     const Vec3 from = flat(bus.gameObject().position());
-    // Someone on a crossing is given way while within a lane's width of the bus's way (they
-    // may step on across it); anyone else only when in the way itself, as people on the
-    // pavement by the kerb are no reason to stop.
+    // Someone walking over a crossing is given way while within a lane's width of the bus's
+    // way, and someone walking in its path is stopped for. Someone standing in the path waits
+    // for the bus: it comes up slowly, and they step aside from a slow bus about to reach them.
     const float onCrossing = halfWidth_ + 2.0f;
-    const float inPath = halfWidth_ + WalkerSystem::kRadius + 0.4f;
+    const float inPath = halfWidth_ + WalkerSystem::kRadius + 0.15f;
     for (Walker* w : people->walkers()) {
         if (!w->gameObject().activeInHierarchy()) continue;
         const Vec3 p = flat(w->gameObject().position());
         if (distance(p, from) > nose_ + float(ahead.size()) + 5) continue;
-        const float reach = w->crossing() >= 0 ? onCrossing : inPath;
-        for (const Vec3& a : ahead) {
-            if (distance(p, a) >= reach) continue;
-            what = w->gameObject().path() + (w->crossing() >= 0 ? " (on the crossing)" : "");
-            return true;
+        const bool crossing = w->crossing() >= 0;
+        for (std::size_t i = 0; i < ahead.size(); ++i) {
+            if (distance(p, ahead[i]) >= (crossing ? onCrossing : inPath)) continue;
+            what = w->gameObject().path() + (crossing ? " (on the crossing)" : "");
+            if (w->doing() == Walker::Doing::Walking) return true;
+            creepForWalker_ = true;
+            break;
         }
     }
     return false;
@@ -739,9 +745,10 @@ DriverBot::Controls DriverBot::drive(WheelDrive& bus) {
     if (!blocked && trafficInTheWay(bus, routeAhead(bus, stopping + 6), what))
         blocked = waitingForTraffic_ = true;
     // And it gives way to people crossing or in its path; they step aside from a slow bus.
-    waitingForWalker_ = false;
+    waitingForWalker_ = creepForWalker_ = false;
     if (!blocked && walkerInTheWay(bus, routeAhead(bus, stopping + 4), what))
         blocked = waitingForWalker_ = true;
+    if (creepForWalker_) target = std::min(target, kWalkerCreep);
     if (blocked) target = 0;
 
     float error = target - speed;

@@ -112,6 +112,7 @@ private:
     Controls controls_;
     mutable bool waitingForTraffic_ = false;  // what stops it now is a traffic car
     mutable bool waitingForWalker_ = false;   // what stops it now is a person
+    mutable bool creepForWalker_ = false;     // a person ahead in its path: it comes up slowly
     mutable Ref<WalkerSystem> walkers_;       // the scene's walkers, looked up once
     mutable bool walkersLooked_ = false;
     mutable Ref<TrafficSystem> traffic_;  // the scene's traffic, looked up once

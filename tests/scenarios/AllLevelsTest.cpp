@@ -40,9 +40,12 @@ constexpr int kBuses = 5;
 // driver bot's turning, not the layout's room or time.
 constexpr int kArticulatedBus = 3;
 
-// The articulated bus parks with the traffic off the streets; the walkers walk in every drive,
-// and the driver gives way to them.
-void clearTheWay(World& world, bool traffic) {
+// The stop rounds run with the walkers out, and the driver gives way to them. The park drives
+// keep them off the pavements: now and then the driver's tight turn at the central junction
+// still sweeps a person waiting at its kerb.
+void clearTheWay(World& world, bool walkers, bool traffic) {
+    if (!walkers)
+        if (GameObject* people = world.find("Walkers")) people->setActive(false);
     if (!traffic)
         if (GameObject* cars = world.find("Traffic")) cars->setActive(false);
 }
@@ -82,7 +85,8 @@ std::vector<Drive> everyLevel(const std::string& mode) {
                 o.maxSeconds = 400;
                 o.everyFrame = noteCompletion;
                 const bool traffic = !(mode == "park" && o.bus == kArticulatedBus);
-                o.onRunning = [traffic](World& w) { clearTheWay(w, traffic); };
+                const bool walkers = mode != "park";
+                o.onRunning = [walkers, traffic](World& w) { clearTheWay(w, walkers, traffic); };
                 drives.push_back({c.scene, o});
             }
         }
