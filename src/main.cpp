@@ -23,6 +23,11 @@ int main(int argc, char** argv) {
     }
     bd::GameHooks hooks;
 #ifdef BD_WITH_GAME
+    if (std::string why = bd::LevelLaunch::refusal(parsed.options.level, parsed.options.bus);
+        !why.empty()) {
+        std::cerr << "busdriver: " << why << "\n";
+        return 2;
+    }
     // A player at the window is briefed on each level.
     bd::LevelBriefing::setEnabled(bd::LevelBriefing::forRun(parsed.options));
     hooks.registerTypes = [] {

@@ -263,10 +263,15 @@ void GameManager::initParkingLot() {
 
 void GameManager::initBus() {
     if (gameState == GameState::VehicleMenu) return;
-    const int selected = store().getInt("SelectedVehicle", 0);
-    if (selected < 0 || selected >= static_cast<int>(vehicles.size())) {
-        Log::warning(Log::cat("GameManager: no bus number ", selected));
+    int selected = store().getInt("SelectedVehicle", 0);
+    if (vehicles.empty()) {
+        Log::error("GameManager: the level lists no buses");
         return;
+    }
+    // A stored number no bus has (an older game's, or a damaged store) plays the first bus.
+    if (selected < 0 || selected >= static_cast<int>(vehicles.size())) {
+        Log::warning(Log::cat("GameManager: no bus number ", selected, "; bus 0 is driven"));
+        selected = 0;
     }
     GameObject* busObj = world().instantiate(vehicles[static_cast<std::size_t>(selected)]);
     if (!busObj) return;

@@ -1,5 +1,8 @@
 #include "level/LevelLaunch.h"
 
+#include <vector>
+
+#include "platform/scene/JsonFile.h"
 #include "platform/scene/SceneList.h"
 #include "platform/store/SaveStore.h"
 
@@ -16,6 +19,45 @@ std::string sceneForLevel(int level) {
 
 bool startsChapter(int level) {
     return level > kLevelsPerChapter && level <= kLevels && (level - 1) % kLevelsPerChapter == 0;
+}
+
+int busCount() {
+    SceneProblems problems;
+    auto doc = JsonFile::read(SceneList::fileOf(sceneForLevel(1)), problems);
+    if (!doc) return -1;
+    // The GameManager may sit anywhere in the scene's objects: look through every value.
+    std::vector<const nlohmann::json*> open = {doc.get()};
+    while (!open.empty()) {
+        const nlohmann::json* v = open.back();
+        open.pop_back();
+        if (v->is_object()) {
+            auto type = v->find("type");
+            auto list = v->find("vehicles");
+            if (type != v->end() && *type == "GameManager" && list != v->end() &&
+                list->is_array()) {
+                return static_cast<int>(list->size());
+            }
+        }
+        if (v->is_structured()) {
+            for (const nlohmann::json& child : *v) open.push_back(&child);
+        }
+    }
+    return -1;
+}
+
+std::string refusal(int level, int bus) {
+    if (level > kLevels) {
+        return "--level expects a level from 1 to " + std::to_string(kLevels) + ", got " +
+               std::to_string(level);
+    }
+    if (bus >= 0) {
+        const int buses = busCount();
+        if (buses >= 0 && bus >= buses) {
+            return "--bus expects a bus from 0 to " + std::to_string(buses - 1) + ", got " +
+                   std::to_string(bus);
+        }
+    }
+    return {};
 }
 
 std::string apply(int level, int bus) {

@@ -18,6 +18,13 @@ std::string sceneForLevel(int level);
 // goes on in that chapter's scene.
 bool startsChapter(int level);
 
+// The number of buses a level offers: the length of the first level scene's GameManager
+// `vehicles` list, or -1 when that scene cannot be read.
+int busCount();
+
+// Why the command line's level (when >= 1) or bus (when >= 0) cannot be played, or empty.
+std::string refusal(int level, int bus);
+
 // Stores "CurrentLevelIndex" = level (when level >= 1) and "SelectedVehicle" = bus (when
 // bus >= 0), each saved at once, and returns the scene to load for the level ("City1" for
 // a level below 1, which keeps the stored level).

@@ -360,6 +360,28 @@ TEST_F(LevelStartTest, TheLaterChaptersBeginAtLevelsSixteenAndThirtyOne) {
     }
 }
 
+// A stored bus number that no bus has plays the first bus rather than a level with none.
+TEST_F(LevelStartTest, AStoredBusNumberNoBusHasPlaysTheFirstBus) {
+    for (int stored : {99, -3}) {
+        world.clear();
+        store().setInt("SelectedVehicle", stored);
+        startLevel();
+        ASSERT_NE(gm->bus, nullptr) << stored;
+        EXPECT_EQ(gm->bus->gameObject().root()->name, "TestBus") << stored;
+    }
+}
+
+// The command line's level and bus are checked against the game's levels and the level
+// scene's bus list before anything is stored.
+TEST_F(LevelStartTest, LaunchRefusesALevelOrBusTheGameDoesNotHave) {
+    EXPECT_EQ(LevelLaunch::busCount(), 5);
+    EXPECT_EQ(LevelLaunch::refusal(45, 4), "");
+    EXPECT_EQ(LevelLaunch::refusal(-1, -1), "");
+    EXPECT_NE(LevelLaunch::refusal(46, -1).find("from 1 to 45"), std::string::npos);
+    EXPECT_NE(LevelLaunch::refusal(-1, 5).find("from 0 to 4"), std::string::npos);
+    EXPECT_NE(LevelLaunch::refusal(3, 99).find("got 99"), std::string::npos);
+}
+
 TEST_F(LevelStartTest, LaunchStoresTheChoicesAndNamesTheScene) {
     EXPECT_EQ(LevelLaunch::apply(7, 2), "City1");
     EXPECT_EQ(store().getInt("CurrentLevelIndex", 0), 7);

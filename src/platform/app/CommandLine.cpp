@@ -26,6 +26,13 @@ std::string toInt(const std::string& text, int& out, int min) {
     return {};
 }
 
+// A name or folder given on the command line; an empty one would quietly mean the default.
+std::string toText(const std::string& text, std::string& out) {
+    if (text.empty()) return "expects a value, got an empty one";
+    out = text;
+    return {};
+}
+
 std::string toSeconds(const std::string& text, double& out) {
     try {
         std::size_t used = 0;
@@ -66,19 +73,13 @@ const std::vector<OptionRule>& optionRules() {
              return std::string();
          }},
         {"--scene", "NAME", "start in that scene instead of the start-up scene",
-         [](Options& o, const std::string& v) {
-             o.scene = v;
-             return std::string();
-         }},
+         [](Options& o, const std::string& v) { return toText(v, o.scene); }},
         {"--level", "N", "start in the scene that plays level N, with level N current",
          [](Options& o, const std::string& v) { return toInt(v, o.level, 1); }},
         {"--bus", "I", "bus I selected for this run",
          [](Options& o, const std::string& v) { return toInt(v, o.bus, 0); }},
         {"--data-dir", "DIR", "where the save store lives",
-         [](Options& o, const std::string& v) {
-             o.dataDir = v;
-             return std::string();
-         }},
+         [](Options& o, const std::string& v) { return toText(v, o.dataDir); }},
         {"--seed", "S", "random seed (runs with the same seed and input repeat)",
          [](Options& o, const std::string& v) {
              std::uint64_t s = 0;
@@ -118,11 +119,9 @@ const std::vector<OptionRule>& optionRules() {
              o.report = true;
              return std::string();
          }},
-        {"--check-scene", "NAME|all", "load and check scenes, print every problem, exit 1 if any",
-         [](Options& o, const std::string& v) {
-             o.checkScene = v;
-             return std::string();
-         }},
+        {"--check-scene", "NAME|all",
+         "load and check scenes and templates, print every problem, exit 1 if any",
+         [](Options& o, const std::string& v) { return toText(v, o.checkScene); }},
         {"--window", "WxH", "the window's size (1280x720), and an offscreen screenshot's",
          [](Options& o, const std::string& v) { return toWindowSize(v, o); }},
         {"--dev", nullptr, "development run: the developer console and keys act",

@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cmath>
 #include <filesystem>
@@ -62,6 +63,9 @@ TEST(CommandLineTest, GoodAndBadCommandLines) {
         {{"--window"}, false, "--window needs a value"},
         {{"--dev"}, true, ""},
         {{"--dev=yes"}, false, "takes no value"},
+        {{"--data-dir", ""}, false, "--data-dir expects a value"},
+        {{"--scene="}, false, "--scene expects a value"},
+        {{"--check-scene", ""}, false, "--check-scene expects a value"},
     };
     for (const Case& c : cases) {
         ParsedCommandLine p = CommandLine::parse(c.args);
@@ -256,6 +260,30 @@ TEST(ProgramTest, ABadWindowSizeExitsWithStatusTwo) {
         EXPECT_EQ(r.status, 2) << size << ": " << r.out;
         EXPECT_NE(r.out.find("--window expects WIDTHxHEIGHT"), std::string::npos) << r.out;
     }
+}
+
+// A level or a bus the game does not have is refused with status 2, and nothing is stored.
+TEST(ProgramTest, ALevelOrBusTheGameDoesNotHaveExitsWithStatusTwo) {
+    const fs::path dir =
+        fs::temp_directory_path() / ("busdriver-app-bus-" + std::to_string(::getpid()));
+    const std::string data = " --data-dir '" + dir.string() + "'";
+    const std::string prefix = "BUSDRIVER_DATA='" + std::string(BD_SOURCE_DIR) + "/data'";
+    const std::pair<const char*, const char*> cases[] = {
+        {"--level 46", "--level expects a level from 1 to 45"},
+        {"--bus 99", "--bus expects a bus from 0 to 4"},
+        {"--level 2 --bus 5", "--bus expects a bus from 0 to 4"},
+        {"--data-dir ''", "--data-dir expects a value"},
+        {"--scene ''", "--scene expects a value"},
+        {"--check-scene ''", "--check-scene expects a value"},
+    };
+    for (const auto& [args, words] : cases) {
+        ProgramRun r =
+            runProgram(prefix, std::string("--headless --max-seconds 0.1 ") + args + data, true);
+        EXPECT_EQ(r.status, 2) << args << ": " << r.out;
+        EXPECT_NE(r.out.find(words), std::string::npos) << args << ": " << r.out;
+    }
+    EXPECT_FALSE(fs::exists(dir));  // refused before the store was opened
+    fs::remove_all(dir);
 }
 
 // A run in a window reports the level's values as a headless run does, and adds its frame
