@@ -289,22 +289,31 @@ int GameApp::runWindowed(World& world) {
 
 int GameApp::checkScenes() {
     World world;
-    SceneManager& scenes = world.service<SceneManager>();
     std::vector<std::string> names;
-    if (options_.checkScene == "all") {
-        names = scenes.list().scenes;
-    } else {
-        names.push_back(options_.checkScene);
-    }
     int faults = 0;
-    for (const std::string& name : names) {
-        SceneProblems problems = SceneManager::check(name);
+    auto report = [&faults](const std::string& name, const SceneProblems& problems) {
         if (problems.empty()) {
             std::cout << name << ": ok\n";
-            continue;
+            return;
         }
         faults += static_cast<int>(problems.size());
         for (const SceneProblem& p : problems) std::cout << p.text() << "\n";
+    };
+    const bool all = options_.checkScene == "all";
+    if (all) {
+        // The scene list itself is data too: an entry that is not a name is a fault.
+        SceneProblems listProblems;
+        names = SceneList::read(listProblems).scenes;
+        report("scene list", listProblems);
+    } else {
+        names.push_back(options_.checkScene);
+    }
+    for (const std::string& name : names) report(name, SceneManager::check(name));
+    // Templates built during play (buses, layouts, passengers, wheels) are checked on their own.
+    if (all) {
+        for (const std::string& name : SceneManager::templateNames()) {
+            report("templates/" + name, SceneManager::checkTemplate(name));
+        }
     }
     if (faults > 0) std::cout << faults << " problem" << (faults == 1 ? "" : "s") << " found\n";
     return faults > 0 ? 1 : 0;

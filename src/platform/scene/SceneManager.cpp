@@ -1,10 +1,14 @@
 #include "platform/scene/SceneManager.h"
 
 #include <algorithm>
+#include <filesystem>
 
 #include "platform/core/Log.h"
+#include "platform/scene/DataPaths.h"
 #include "platform/scene/JsonFile.h"
+#include "platform/scene/JsonTemplate.h"
 #include "platform/scene/ObjectBuilder.h"
+#include "platform/scene/TemplateLibrary.h"
 
 namespace bd {
 
@@ -145,6 +149,42 @@ SceneProblems SceneManager::check(const std::string& name) {
     }
     if (previous) previous->makeCurrent();
     return problems;
+}
+
+SceneProblems SceneManager::checkTemplate(const std::string& name) {
+    SceneProblems problems;
+    World* previous = World::currentOrNull();
+    {
+        World scratch;
+        scratch.setInert(true);
+        Template t;
+        if (TemplateLibrary::instance().find(name, t, problems)) {
+            if (auto* jt = dynamic_cast<const JsonTemplate*>(t.source())) {
+                scratch.beginBuild();
+                jt->build(scratch, nullptr, problems);
+                scratch.endBuild();
+            }
+        }
+        scratch.clear();
+    }
+    if (previous) previous->makeCurrent();
+    return problems;
+}
+
+std::vector<std::string> SceneManager::templateNames() {
+    namespace fs = std::filesystem;
+    std::vector<std::string> names;
+    const fs::path dir = DataPaths::templatesDir();
+    std::error_code ec;
+    for (auto it = fs::recursive_directory_iterator(dir, ec); !ec && it != fs::end(it);
+         it.increment(ec)) {
+        if (!it->is_regular_file(ec) || it->path().extension() != ".json") continue;
+        fs::path rel = it->path().lexically_relative(dir);
+        rel.replace_extension();
+        names.push_back(rel.generic_string());
+    }
+    std::sort(names.begin(), names.end());
+    return names;
 }
 
 }  // namespace bd

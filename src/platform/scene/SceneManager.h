@@ -31,6 +31,10 @@ public:
     bool loadNow(const std::string& name);
     // Builds a scene in a scratch world to find its faults; the current world is untouched.
     static SceneProblems check(const std::string& name);
+    // Builds one template (its name under the templates folder) in a scratch world the same way.
+    static SceneProblems checkTemplate(const std::string& name);
+    // The name of every template file under the templates folder, sorted.
+    static std::vector<std::string> templateNames();
     // A rule the game adds to the scene check: it looks at the built (never woken) scene and
     // adds the faults it finds, naming the file.
     using SceneRule =

@@ -165,6 +165,33 @@ TEST_F(HeadlessRun, RunsForTheGivenGameTimeAndReports) {
     }
 }
 
+// The check of everything builds every template file too, and counts a broken scene list.
+TEST_F(HeadlessRun, TheCheckOfAllCoversTemplatesAndTheSceneList) {
+    fs::create_directories(root_ / "data/templates/parts");
+    std::ofstream(root_ / "data/templates/Good.json") << R"({"name": "G"})";
+    std::ofstream(root_ / "data/templates/parts/Wheel.json")
+        << R"({"name": "W", "sacle": [1, 1, 1]})";
+    std::string out;
+    EXPECT_EQ(run({"--check-scene", "all"}, out), 1);
+    EXPECT_NE(out.find("Tiny: ok"), std::string::npos) << out;
+    EXPECT_NE(out.find("templates/Good: ok"), std::string::npos) << out;
+    EXPECT_NE(out.find("parts/Wheel.json: {W}.sacle: unknown key"), std::string::npos) << out;
+    EXPECT_NE(out.find("1 problem found"), std::string::npos) << out;
+    fs::remove(root_ / "data/templates/parts/Wheel.json");
+    EXPECT_EQ(run({"--check-scene", "all"}, out), 0) << out;
+
+    const char* brokenLists[] = {
+        R"({"startup": "Tiny", "scenes": ["Ti)",          // cut off
+        R"({"startup": "Tiny", "scenes": ["Tiny", 7]})",  // an entry that is not a name
+        R"({"startup": "Tiny", "scenes": "Tiny"})",
+    };
+    for (const char* list : brokenLists) {
+        std::ofstream(root_ / "data/scenes.json") << list;
+        EXPECT_EQ(run({"--check-scene", "all"}, out), 1) << list << "\n" << out;
+        EXPECT_NE(out.find("scenes.json"), std::string::npos) << list << "\n" << out;
+    }
+}
+
 TEST_F(HeadlessRun, ARefusedSceneAndTheSceneCheck) {
     std::string out;
     EXPECT_EQ(run({"--headless", "--scene", "Broken", "--max-seconds", "1"}, out), 1);
