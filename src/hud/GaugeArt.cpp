@@ -205,6 +205,8 @@ void GaugeArt::repaint() {
     Image picture = paint();
     const Vec2 pixels(float(picture.width), float(picture.height));
     texture = Texture::fromImage(std::move(picture));
+    // A drum shows the 0 above the 9 as it rolls over: the strip starts again past its top.
+    texture->repeat = kind == GaugeArtKind::DigitStrip;
     if (UiImage* img = getComponent<UiImage>()) {
         Sprite sprite;
         sprite.name = gameObject().name;

@@ -80,6 +80,8 @@ TEST_F(GaugeArtTest, DigitStripHasOneDigitPerTenthAndTheTapeItsMarks) {
         EXPECT_GT(ink(strip, 0, top + 10, strip.width, top + 38), 0.1f) << d;
     }
     EXPECT_EQ(digits->getComponent<RawImage>()->texture, digits->texture);
+    // Rolling from 9 to 0 the drum shows the strip's 0 again above its 9.
+    EXPECT_TRUE(digits->texture->repeat);
 
     GaugeArt* tape = art(GaugeArtKind::CompassTape, true);
     tape->size = 64;

@@ -40,7 +40,8 @@ public:
     const Image& image() const { return image_; }
     std::uint32_t version() const { return version_; }
     void markChanged() { ++version_; }
-    bool smooth = true;  // linear filtering
+    bool smooth = true;   // linear filtering
+    bool repeat = false;  // past its edges the picture starts again (a counter's digit drum)
 
 private:
     Image image_;

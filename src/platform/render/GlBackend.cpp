@@ -32,6 +32,7 @@ struct GpuTexture {
     int width = 0, height = 0;
     std::uint32_t version = 0;
     bool smooth = true;
+    bool repeat = false;
     bool broken = false;  // the driver refused to draw into it at this size
     std::uint64_t lastUsed = 0;
 };
@@ -379,7 +380,8 @@ GLuint GlBackend::texture(const std::shared_ptr<Texture>& t) {
     const Image& img = t->image();
     bool valid = img.width > 0 && img.height > 0 &&
                  img.rgba.size() == static_cast<std::size_t>(img.width) * img.height * 4;
-    if (g.texture && g.version == t->version() && g.smooth == t->smooth) return g.texture;
+    if (g.texture && g.version == t->version() && g.smooth == t->smooth && g.repeat == t->repeat)
+        return g.texture;
     if (!valid) {
         if (g.version != t->version()) {
             Log::warning(Log::cat("renderer: a texture of ", img.width, "x", img.height,
@@ -397,10 +399,12 @@ GLuint GlBackend::texture(const std::shared_ptr<Texture>& t) {
     GLint filter = t->smooth ? GL_LINEAR : GL_NEAREST;
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, filter);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, filter);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    const GLint wrap = t->repeat ? GL_REPEAT : GL_CLAMP_TO_EDGE;
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, wrap);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, wrap);
     g.version = t->version();
     g.smooth = t->smooth;
+    g.repeat = t->repeat;
     g.width = img.width;
     g.height = img.height;
     return g.texture;

@@ -71,6 +71,32 @@ TEST_F(Screenshots, UiQuadsBlendAndClipOverTheScene) {
     EXPECT_EQ(render().stats().uiBatches, 4);
 }
 
+// A counter's drum scrolls its strip past the top edge as it rolls from 9 to 0: a texture that
+// repeats shows its bottom again there, where a clamped one shows a blank band.
+TEST_F(Screenshots, ARepeatingTextureStartsAgainPastItsEdge) {
+    camera({0, 2, -10}, {0, 0, 0});
+    auto strip = Texture::fromImage(Image(1, 2));  // top row red, bottom row blue
+    strip->smooth = false;
+    const std::uint8_t red[4] = {255, 0, 0, 255}, blue[4] = {0, 0, 255, 255};
+    std::copy(red, red + 4, strip->image().pixel(0, 0));
+    std::copy(blue, blue + 4, strip->image().pixel(0, 1));
+    for (bool repeat : {false, true}) {
+        strip->repeat = repeat;
+        UiDrawList ui;
+        // v from -0.5 to 0.5: the upper half of the quad lies above the picture's top row.
+        UiQuad& q = ui.addRect({40, 40, 100, 100}, {1, 1, 1, 1}, strip);
+        q.uv[0] = q.uv[1] = {0, -0.5f};
+        q.uv[2] = q.uv[3] = {1, 0.5f};
+        Image img = frame(kW, kH, &ui, repeat ? "render_repeat.png" : "");
+        expectColor(meanColor(img, 90, 115), {1, 0, 0}, 0.02f, "the top row in the lower half");
+        if (repeat) {
+            expectColor(meanColor(img, 90, 65), {0, 0, 1}, 0.02f, "the bottom row again above it");
+        } else {
+            expectColor(meanColor(img, 90, 65), {1, 0, 0}, 0.02f, "a clamped edge repeats its row");
+        }
+    }
+}
+
 TEST_F(Screenshots, OverheadMapDrawsIntoATextureShownByTheUi) {
     shape("Ground", PrimitiveKind::Plane, {0, 0, 0}, {60, 0, 60}, {0.3f, 0.3f, 0.3f, 1});
     shape("East", PrimitiveKind::Box, {5, 0.5f, 0}, {2, 1, 2}, {1, 0, 0, 1});
