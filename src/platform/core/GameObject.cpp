@@ -83,6 +83,7 @@ void GameObject::setParent(GameObject* newParent, bool keepWorld) {
         setPositionAndRotation(p, r);
     }
     markPlacementChanged();
+    if (live_) world_->onParentChanged(*this);
     bool after = activeInHierarchy();
     if (before != after && live_) world_->onActivationChanged(*this, after);
 }

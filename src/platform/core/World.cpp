@@ -267,6 +267,11 @@ void World::disableComponent(Component& c) {
     c.onDisable();
 }
 
+void World::onParentChanged(GameObject& obj) {
+    for (std::size_t i = 0; i < serviceOrder_.size(); ++i)
+        serviceOrder_[i]->onParentChanged(*this, obj);
+}
+
 void World::onActivationChanged(GameObject& obj, bool nowActive) {
     // The part of the tree whose state follows obj: children that are active themselves.
     std::vector<Ref<GameObject>> tree;

@@ -36,6 +36,8 @@ public:
     virtual void afterLateUpdate(World&) {}
     virtual void endFrame(World&) {}
     virtual void onSceneCleared(World&) {}
+    // A live object was put under another parent (its components may now belong elsewhere).
+    virtual void onParentChanged(World&, GameObject&) {}
 };
 
 class World {
@@ -139,6 +141,7 @@ private:
     void disableComponent(Component& c);
     void awakeComponent(Component& c);
     void onActivationChanged(GameObject& obj, bool nowActive);
+    void onParentChanged(GameObject& obj);
     void addHooks(Component& c);
     void removeHooks(Component& c);
     void dropHook(Component& c, int hookIndex);

@@ -245,6 +245,21 @@ void PhysicsWorld::onSceneCleared(World&) {
     impl_->pairIndex.clear();
 }
 
+void PhysicsWorld::onParentChanged(World&, GameObject& obj) {
+    std::vector<GameObject*> open = {&obj};
+    while (!open.empty()) {
+        GameObject* o = open.back();
+        open.pop_back();
+        for (Collider* c : o->getComponents<Collider>()) {
+            if (c->proxy_ && c->physics_ == this) {
+                c->proxy_->dirty = true;
+                impl_->dirty = true;
+            }
+        }
+        for (GameObject* child : o->children()) open.push_back(child);
+    }
+}
+
 // ---- structure -------------------------------------------------------------------------
 
 BodyProxy* PhysicsWorldImpl::nearestBody(const GameObject& obj) const {

@@ -65,6 +65,8 @@ public:
     void fixedStep(World& world, double dt) override;
     void afterLateUpdate(World& world) override;
     void onSceneCleared(World& world) override;
+    // Colliders below the moved object find the body they belong to again.
+    void onParentChanged(World& world, GameObject& obj) override;
 
     PhysicsWorldImpl& impl() { return *impl_; }
 

@@ -152,3 +152,41 @@ TEST(Body, BadMassIsReplacedAndLogged) {
 
 }  // namespace
 }  // namespace bd::test
+
+namespace bd::test {
+namespace {
+
+// A pooled car or walker is taken out from under one body and put under another while its
+// colliders stay enabled: they move with the new body, and back to none when set free.
+TEST(Body, AColliderMovedUnderAnotherBodyTakesItsNewBody) {
+    World world;
+    GameObject* first = makeBox(world, "First", {0, 5, 0}, {1, 1, 1}, 10);
+    GameObject* second = makeBox(world, "Second", {20, 5, 0}, {1, 1, 1}, 10);
+    for (GameObject* o : {first, second}) o->getComponent<Rigidbody>()->useGravity = false;
+    GameObject* part = world.createObject("Part", first);
+    part->setLocalPosition({0, 1, 0});
+    auto* box = part->addComponent<BoxCollider>();
+    box->setSize({0.5f, 0.5f, 0.5f});
+    GameObject* sensorObj = world.createObject("Sensor", part);
+    auto* sensor = sensorObj->addComponent<BoxCollider>();
+    sensor->setTrigger(true);
+    runSteps(world, 2);
+    ASSERT_EQ(box->attachedRigidbody(), first->getComponent<Rigidbody>());
+    ASSERT_EQ(sensor->attachedRigidbody(), first->getComponent<Rigidbody>());
+
+    part->setParent(second, false);
+    EXPECT_EQ(box->attachedRigidbody(), second->getComponent<Rigidbody>());
+    EXPECT_EQ(sensor->attachedRigidbody(), second->getComponent<Rigidbody>());
+    // It rides along: pushing the new body carries the part, the old one leaves it behind.
+    second->getComponent<Rigidbody>()->setVelocity({0, 0, 5});
+    runSteps(world, 25);
+    EXPECT_NEAR(box->bounds().center.z, second->position().z, 1e-3f);
+    EXPECT_GT(box->bounds().center.z, 2.0f);
+
+    part->setParent(nullptr);
+    EXPECT_EQ(box->attachedRigidbody(), nullptr);
+    EXPECT_EQ(sensor->attachedRigidbody(), nullptr);
+}
+
+}  // namespace
+}  // namespace bd::test
