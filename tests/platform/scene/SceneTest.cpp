@@ -183,6 +183,18 @@ struct BadCase {
 TEST_F(SceneFiles, BadFilesAreRefusedWithFilePathAndReason) {
     write("templates/Loop.json", R"({"name": "Loop", "children": [{"template": "Loop"}]})");
     write("scenes/Broken.json", R"({"objects": [{"nme": "A"}]})");
+    // A stop whose passenger is a stop, directly or by way of another template.
+    write("templates/Stop.json",
+          R"({"name": "Stop", "components": [{"type": "Crate", "spawn": "Stop"}]})");
+    write("templates/Stop2.json",
+          R"({"name": "S", "components": [{"type": "Crate", "spawn": "Rider"}]})");
+    write("templates/Rider.json", R"({"name": "R", "children": [{"template": "Holder"}]})");
+    write("templates/Holder.json",
+          R"({"name": "H", "set": {}, "components": [{"type": "Crate", "spawn": "Stop2"}]})");
+    std::string deep;
+    for (int i = 0; i < 10000; ++i) deep += R"({"name": "N", "children": [)";
+    for (int i = 0; i < 10000; ++i) deep += "]}";
+    const std::string deepScene = R"({"objects": [)" + deep + "]}";
     const BadCase cases[] = {
         {"not JSON", "{\n  \"objects\": [\n    {\"name\": \"A\",}\n  ]\n}", "line 3",
          "not valid JSON"},
@@ -205,6 +217,21 @@ TEST_F(SceneFiles, BadFilesAreRefusedWithFilePathAndReason) {
          "objects[0]{A}.components[0]{Crate}.buddy", "has no Crate"},
         {"unknown template", R"({"objects": [{"template": "Missing"}]})", "", "cannot be opened"},
         {"template inside itself", R"({"objects": [{"template": "Loop"}]})", "", "contains itself"},
+        {"template field naming its own template", R"({"objects": [{"template": "Stop"}]})",
+         "Stop.json", "\"Stop\" contains itself (Stop -> Stop)"},
+        {"circle through template fields and instances",
+         R"({"objects": [{"name": "A", "components": [{"type": "Crate", "spawn": "Stop2"}]}]})",
+         "Stop2.json", "(Stop2 -> Rider -> Holder -> Stop2)"},
+        {"a number beyond any", R"({"objects": [{"name": "A", "position": [0, 1e999, 0]}]})",
+         "line 1", "number overflow"},
+        {"a field beyond a float",
+         R"({"objects": [{"name": "A", "components": [{"type": "Crate", "speed": 1e39}]}]})",
+         "objects[0]{A}.components[0]{Crate}.speed", "too large"},
+        {"scale 0", R"({"objects": [{"name": "A", "scale": [1, 0, 1]}]})", "objects[0]{A}.scale",
+         "0.001 to 1000 per axis"},
+        {"scale too large", R"({"objects": [{"name": "A", "scale": [5000, 1, 1]}]})",
+         "objects[0]{A}.scale", "5000 is outside"},
+        {"deep nesting", deepScene.c_str(), "line 1, column ", "nested deeper than 100 levels"},
         {"unknown object key", R"({"objects": [{"name": "A", "postion": [0, 0, 0]}]})",
          "objects[0]{A}.postion", "unknown key \"postion\""},
         {"no objects", R"({"objcts": []})", "objcts", "unknown key"},
