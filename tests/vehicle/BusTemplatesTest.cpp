@@ -5,6 +5,7 @@
 #include "BusFixture.h"
 #include "cameras/RotateCamera.h"
 #include "platform/render/MeshRenderer.h"
+#include "platform/scene/ObjectBuilder.h"
 
 namespace bd::test {
 namespace {
@@ -99,6 +100,51 @@ TEST_F(BusFixture, TheFiveBusesDiffer) {
     EXPECT_EQ(torques.size(), 5u);
     EXPECT_GE(angles.size(), 4u);
     EXPECT_EQ(masses.size(), 5u);
+}
+
+}  // namespace
+}  // namespace bd::test
+
+namespace bd::test {
+namespace {
+
+// A bus placed with a mass or a wheel no designer could mean is refused with the file and the
+// place, while the buses as they are pass.
+TEST_F(BusFixture, SizesAndMassesOutsideTheirRangeAreRefused) {
+    struct Case {
+        const char* set;
+        const char* where;  // expected in the problem's place
+        const char* words;  // and in its reason
+    };
+    const Case cases[] = {
+        {R"("Rigidbody.mass": 12000)", "", ""},
+        {R"("Rigidbody.mass": 0)", "set[\"Rigidbody.mass\"]", "above 0 and up to 100000 kg"},
+        {R"("Rigidbody.mass": 250000)", "set[\"Rigidbody.mass\"]", "250000 is outside"},
+        {R"("Wheels/WheelFrontLeft/WheelCollider.radius": 0.01)", "WheelFrontLeft", "0.05 to 3 m"},
+        {R"("Wheels/WheelRearRight/WheelCollider.radius": 7)", "WheelRearRight", "7 is outside"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.set);
+        const std::string scene =
+            std::string(R"({"objects": [{"template": "buses/Bus0", "set": {)") + c.set + "}}]}";
+        SceneProblems problems;
+        World scratch;
+        scratch.setInert(true);
+        ObjectBuilder builder(scratch, "Depot.json", problems);
+        scratch.beginBuild();
+        builder.buildScene(nlohmann::json::parse(scene));
+        builder.resolveReferences();
+        scratch.endBuild();
+        scratch.clear();
+        if (std::string(c.words).empty()) {
+            EXPECT_TRUE(problems.empty()) << problems.front().text();
+            continue;
+        }
+        ASSERT_EQ(problems.size(), 1u);
+        EXPECT_EQ(problems[0].file, "Depot.json");
+        EXPECT_NE(problems[0].where.find(c.where), std::string::npos) << problems[0].text();
+        EXPECT_NE(problems[0].reason.find(c.words), std::string::npos) << problems[0].text();
+    }
 }
 
 }  // namespace

@@ -114,6 +114,10 @@ bool readNumbers(const Json& v, float* out, std::size_t minCount, std::size_t ma
             return false;
         }
         out[i] = v[i].get<float>();
+        if (!std::isfinite(out[i])) {
+            ctx.error("a number too large to use (" + v[i].dump() + ")");
+            return false;
+        }
     }
     return true;
 }
@@ -150,12 +154,16 @@ void readValue(const Json& v, int& out, ReadContext& ctx) {
 
 void readValue(const Json& v, float& out, ReadContext& ctx) {
     if (!v.is_number()) return wrongType(v, "a number", ctx);
-    out = v.get<float>();
+    const float f = v.get<float>();
+    if (!std::isfinite(f)) return ctx.error("a number too large to use (" + v.dump() + ")");
+    out = f;
 }
 
 void readValue(const Json& v, double& out, ReadContext& ctx) {
     if (!v.is_number()) return wrongType(v, "a number", ctx);
-    out = v.get<double>();
+    const double d = v.get<double>();
+    if (!std::isfinite(d)) return ctx.error("a number too large to use (" + v.dump() + ")");
+    out = d;
 }
 
 void readValue(const Json& v, std::string& out, ReadContext& ctx) {

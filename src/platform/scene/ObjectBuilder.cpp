@@ -1,5 +1,8 @@
 #include "platform/scene/ObjectBuilder.h"
 
+#include <cmath>
+#include <sstream>
+
 #include "platform/core/Layers.h"
 #include "platform/core/Log.h"
 #include "platform/scene/JsonTemplate.h"
@@ -17,6 +20,61 @@ bool isComment(const std::string& key) {
 const char* const kObjectKeys[] = {"name",     "tag",      "layer", "active",
                                    "position", "rotation", "scale", "components",
                                    "children", "template", "set"};
+
+// The sizes and masses a level designer can mean. A value outside its range (a scale of 0, a
+// bus of a million tonnes) is refused where it is written rather than played as nonsense.
+// `type` is a component type, or "" for the object's own keys; a list is checked value by value.
+struct NumberRange {
+    const char* type;
+    const char* field;
+    double min;
+    double max;
+    bool minIncluded;
+    const char* unit;
+};
+
+const NumberRange kNumberRanges[] = {
+    {"", "scale", 0.001, 1000, true, "per axis"},
+    {"Rigidbody", "mass", 0, 100000, false, "kg"},
+    {"WheelCollider", "radius", 0.05, 3, true, "m"},
+    {"WheelCollider", "mass", 0, 1000, false, "kg"},
+    {"BoxCollider", "size", 0, 10000, true, "m"},
+    {"SphereCollider", "radius", 0, 10000, true, "m"},
+    {"CapsuleCollider", "radius", 0, 10000, true, "m"},
+    {"CapsuleCollider", "height", 0, 10000, true, "m"},
+};
+
+const NumberRange* rangeOf(const std::string& type, const std::string& field) {
+    for (const NumberRange& r : kNumberRanges) {
+        if (type == r.type && field == r.field) return &r;
+    }
+    return nullptr;
+}
+
+// Empty when every number of `v` keeps within the range; otherwise why not. The scale's range
+// holds for the size of each axis, so a mirrored axis (-1) is allowed.
+std::string outOfRange(const NumberRange& r, const json& v) {
+    std::vector<const json*> values;
+    if (v.is_array()) {
+        for (const json& e : v) values.push_back(&e);
+    } else {
+        values.push_back(&v);
+    }
+    const bool perAxis = std::string(r.field) == "scale";
+    for (const json* e : values) {
+        if (!e->is_number()) continue;  // the field's reader reports the wrong kind
+        double x = e->get<double>();
+        if (perAxis) x = std::fabs(x);
+        const bool low = r.minIncluded ? x < r.min : x <= r.min;
+        if (low || x > r.max) {
+            std::ostringstream why;
+            why << e->dump() << " is outside what can be meant: " << (r.minIncluded ? "" : "above ")
+                << r.min << (r.minIncluded ? " to " : " and up to ") << r.max << " " << r.unit;
+            return why.str();
+        }
+    }
+    return {};
+}
 
 bool isObjectKey(const std::string& key) {
     for (const char* k : kObjectKeys) {
@@ -195,6 +253,10 @@ void ObjectBuilder::applyCommon(const json& node, GameObject& obj, bool isInstan
         obj.setLocalRotation(q);
     });
     readKey("scale", [&](const json& v) {
+        if (std::string why = outOfRange(*rangeOf("", "scale"), v); !why.empty()) {
+            error(why);
+            return;
+        }
         Vec3 s = obj.localScale();
         readValue(v, s, *this);
         obj.setLocalScale(s);
@@ -256,12 +318,23 @@ void ObjectBuilder::readComponentFields(const json& entry, Component& c) {
             readValue(*it, on, *this);
             c.setEnabled(on);
         } else if (const FieldInfo* f = type.findField(key)) {
-            f->read(target, *it, *this);
+            readField(type, *f, target, *it);
         } else {
             error("\"" + type.name + "\" has no field \"" + key + "\"");
         }
         popPath();
     }
+}
+
+void ObjectBuilder::readField(const TypeInfo& type, const FieldInfo& f, void* target,
+                              const json& value) {
+    if (const NumberRange* r = rangeOf(type.name, f.name)) {
+        if (std::string why = outOfRange(*r, value); !why.empty()) {
+            error(why);
+            return;
+        }
+    }
+    f.read(target, value, *this);
 }
 
 void ObjectBuilder::applySets(const json& sets, GameObject& root) {
@@ -296,7 +369,7 @@ void ObjectBuilder::applySets(const json& sets, GameObject& root) {
                 readValue(*it, on, *this);
                 c->setEnabled(on);
             } else if (const FieldInfo* f = type->findField(field)) {
-                f->read(type->fromComponent ? type->fromComponent(c) : c, *it, *this);
+                readField(*type, *f, type->fromComponent ? type->fromComponent(c) : c, *it);
             } else {
                 error("\"" + typeName + "\" has no field \"" + field + "\"");
             }

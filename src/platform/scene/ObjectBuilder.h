@@ -52,6 +52,9 @@ private:
     void applyComponents(const nlohmann::json& list, GameObject& obj, bool merge);
     void readComponentFields(const nlohmann::json& entry, Component& c);
     void applySets(const nlohmann::json& sets, GameObject& root);
+    // Reads one field, refusing a number outside the sizes and masses the field can mean.
+    void readField(const TypeInfo& type, const FieldInfo& f, void* target,
+                   const nlohmann::json& value);
     GameObject* buildInstance(const nlohmann::json& node, GameObject* parent);
     GameObject* lookup(const std::string& path) const;
 
