@@ -173,6 +173,7 @@ TEST_F(DashboardGaugeTest, FullRevolutionsUseASixtiethOfTheTankPerSecondIdleNone
     before = gui->fuelTarget;
     steps(50);
     EXPECT_LT(gui->engine, 1.0f);
+    EXPECT_FLOAT_EQ(gui->fuelTarget, before) << "a stopped engine uses no fuel";
     gui->engine = 0;
     gui->maxfuelFlow = gui->idlefuelFlow = 0;
     gui->engineTarget = 1;

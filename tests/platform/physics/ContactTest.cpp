@@ -134,6 +134,7 @@ TEST(Collisions, StartCarriesTheOtherObjectAndAPointOnTheTouchedFace) {
     ASSERT_EQ(tableLog->collisions, 1);
     EXPECT_EQ(tableLog->lastCollision.gameObject, cube);
     EXPECT_EQ(tableLog->lastCollision.rigidbody, cube->getComponent<Rigidbody>());
+    ASSERT_FALSE(tableLog->lastCollision.contacts.empty());
     EXPECT_NEAR(tableLog->lastCollision.contacts.front().normal.y, -1, 1e-3f);
     EXPECT_EQ(cubeLog->entered, 0);
 }
@@ -149,8 +150,9 @@ TEST(Collisions, HandlerOnAChildColliderAndOnTheBodyBothHear) {
     auto* rootLog = root->addComponent<ContactRecorder>();
     auto* partLog = part->addComponent<ContactRecorder>();
     runSteps(world, 100);
-    EXPECT_EQ(rootLog->collisions, 1);
     EXPECT_EQ(partLog->collisions, 1);
+    ASSERT_EQ(rootLog->collisions, 1);
+    ASSERT_NE(rootLog->lastCollision.gameObject, nullptr);
     EXPECT_EQ(rootLog->lastCollision.gameObject->name, "Ground");
 }
 
