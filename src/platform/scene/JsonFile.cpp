@@ -64,14 +64,11 @@ std::shared_ptr<const nlohmann::json> JsonFile::read(const std::string& path,
     }
     try {
         return std::make_shared<const nlohmann::json>(nlohmann::json::parse(text));
-    } catch (const nlohmann::json::exception& e) {
-        // A syntax fault, or a number no double holds (1e999): either way the file is refused.
+    } catch (const nlohmann::json::parse_error& e) {
         // Turn the byte offset into a line and column a designer can find.
-        const auto* parse = dynamic_cast<const nlohmann::json::parse_error*>(&e);
-        std::size_t offset = parse ? std::min<std::size_t>(parse->byte, text.size()) : 0;
+        std::size_t offset = std::min<std::size_t>(e.byte, text.size());
         std::string what = e.what();
         std::size_t colon = what.rfind(": ");
-        if (colon == std::string::npos) colon = what.find("] ");
         problems.push_back({path, placeOf(text, offset > 0 ? offset - 1 : 0),
                             "not valid JSON (" +
                                 (colon == std::string::npos ? what : what.substr(colon + 2)) +

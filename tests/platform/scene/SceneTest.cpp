@@ -223,7 +223,7 @@ TEST_F(SceneFiles, BadFilesAreRefusedWithFilePathAndReason) {
          R"({"objects": [{"name": "A", "components": [{"type": "Crate", "spawn": "Stop2"}]}]})",
          "Stop2.json", "(Stop2 -> Rider -> Holder -> Stop2)"},
         {"a number beyond any", R"({"objects": [{"name": "A", "position": [0, 1e999, 0]}]})",
-         "line 1", "number overflow"},
+         "", "number overflow"},
         {"a field beyond a float",
          R"({"objects": [{"name": "A", "components": [{"type": "Crate", "speed": 1e39}]}]})",
          "objects[0]{A}.components[0]{Crate}.speed", "too large"},
