@@ -101,6 +101,11 @@ std::string GraphicsQuality::change(int from, int to) {
     return "Quality: " + what;
 }
 
+int GraphicsQuality::crowdShare(int step) {
+    static constexpr int kShares[kCrowdSteps + 1] = {100, 75, 50, 35};
+    return kShares[std::clamp(step, 0, kCrowdSteps)];
+}
+
 int GraphicsQuality::savedSetting() {
     return SaveStore::instance().getIntWithin("Quality", Auto, Low, Auto);
 }
@@ -113,6 +118,34 @@ void GraphicsQuality::apply(World& world, int newSetting) {
                : rungOf(setting);
     governor_.reset(rung, lowest);
     world.service<RenderWorld>().quality = ladder()[rung].render;
+    SaveStore& store = SaveStore::instance();
+    crowdStep = setting == Auto ? store.getIntWithin("AutoCrowdStep", 0, 0, kCrowdSteps) : 0;
+    crowdDecided_ = false;
+    const int share = crowdShare(crowdStep);
+    if (store.getInt("CrowdShare", 100) != share) {
+        store.setInt("CrowdShare", share);
+        store.save();
+    }
+}
+
+// Judged from the governor's own record of this level's frames; what it decides is stored for
+// the next level start, and this level's cars and people stay as they are.
+void GraphicsQuality::decideCrowd() {
+    if (crowdDecided_) return;
+    int next = crowdStep;
+    if (governor_.starvedSeconds() >= kStarvedSeconds && crowdStep < kCrowdSteps) ++next;
+    if (governor_.roomAtTopSeconds() >= kRoomSeconds && crowdStep > 0) --next;
+    if (next == crowdStep) return;
+    crowdDecided_ = true;
+    const bool fewer = next > crowdStep;
+    crowdStep = next;
+    SaveStore& store = SaveStore::instance();
+    store.setInt("AutoCrowdStep", crowdStep);
+    store.setInt("CrowdShare", crowdShare(crowdStep));
+    store.save();
+    DisplayMsg::show(fewer ? "Quality: fewer cars and people from the next level"
+                           : "Quality: more cars and people from the next level",
+                     kMessageSeconds);
 }
 
 float GraphicsQuality::drawDistance(float playerDrawDistance) const {
@@ -124,6 +157,7 @@ bool GraphicsQuality::update(World& world) {
     const double ms = Application::realFrameMilliseconds();
     if (ms <= 0) return false;  // a headless run has no real frames
     const int step = governor_.addFrame(ms);
+    decideCrowd();
     if (step == 0) return false;
     const int from = rung;
     rung = governor_.rung();

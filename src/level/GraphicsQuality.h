@@ -8,6 +8,13 @@
 // starts on the rung it last settled on ("AutoQualityStep") and a frame governor moves it one
 // rung at a time to hold 60 frames a second, saying on the dashboard's message line what it
 // changed. Only real (wall clock) frame times move it: a headless run keeps its rung.
+//
+// Auto also thins the traffic and the walkers, but only from one level start to the next, so
+// no car or person vanishes in front of the player: when a level spends some seconds on the
+// last rung still too slow, the next levels keep one step fewer of them ("AutoCrowdStep",
+// down to a third); when it spends long on the best rung with room to spare, one step more.
+// The share kept is stored as "CrowdShare" (percent), which the traffic and the walkers read
+// when a level starts; the fixed settings keep them all.
 #include <limits>
 #include <string>
 #include <vector>
@@ -39,6 +46,13 @@ public:
 
     int setting = Auto;
     int rung = 0;
+    int crowdStep = 0;  // Auto's steps of fewer cars and people, for the next level start
+
+    // The share of the traffic and the walkers each crowd step keeps, in percent.
+    static int crowdShare(int step);
+    static constexpr int kCrowdSteps = 3;
+    static constexpr double kStarvedSeconds = 5;  // slow on the last rung: fewer next time
+    static constexpr double kRoomSeconds = 30;    // room on the best rung: more next time
 
     // Takes the setting's rung (Auto: the one it last settled on) and gives the renderer its
     // values; the camera's draw distance is the caller's, through `drawDistance`.
@@ -50,7 +64,10 @@ public:
     bool update(World& world);
 
 private:
+    void decideCrowd();
+
     FrameGovernor governor_;
+    bool crowdDecided_ = false;  // one crowd step per level at most
 };
 
 }  // namespace bd

@@ -1,7 +1,9 @@
 // The picture quality in the real city: chosen in the real settings window it is stored as
 // "Quality" and taken at once and by the next level start; under Auto, slow frames step the
 // quality down one rung at a time and frames with room step it back up, each change said on
-// the dashboard's message line; a headless run, with no real frame times, keeps its rung.
+// the dashboard's message line; a headless run, with no real frame times, keeps its rung. A
+// level that stays too slow on the last rung leaves fewer cars and people for the next level
+// start, never for the level being played.
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -19,8 +21,10 @@
 #include "platform/render/Camera.h"
 #include "platform/render/RenderWorld.h"
 #include "platform/store/SaveStore.h"
+#include "platform/traffic/TrafficSystem.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/Toggle.h"
+#include "platform/walkers/WalkerSystem.h"
 #include "scenarios/ScenarioRun.h"
 
 namespace bd::scenario {
@@ -149,6 +153,64 @@ TEST(Quality, AutoStepsDownInOrderUnderSlowFramesAndBackUpInOrderWithRoom) {
     }
     // The next level starts where this one settled.
     EXPECT_EQ(r.stored["AutoQualityStep"], 2 * lowest - changes);
+}
+
+TEST(Quality, TooSlowOnTheLastRungAutoThinsTheCrowdFromTheNextLevelStartOnly) {
+    const std::string dir = freshDataDir("quality-crowd");
+    auto noteCrowd = [](World& w, Notes& n, const std::string& at) {
+        TrafficSystem* traffic = TrafficSystem::find(w);
+        WalkerSystem* walkers = WalkerSystem::find(w);
+        n["cars " + at] = traffic ? traffic->carsPerPool() : -1;
+        n["density " + at] = traffic ? traffic->density() : -1;
+        n["walkers " + at] = walkers ? walkers->crowdSize() : -1;
+        n["asked " + at] = walkers ? walkers->crowd.count : -1;
+    };
+    RunOptions o;
+    o.dataDir = dir;
+    o.maxSeconds = 35;
+    o.readKeys = {"AutoCrowdStep", "CrowdShare"};
+    auto start = std::make_shared<double>(0);
+    o.onRunning = [start](World& w) { *start = w.time().time; };
+    o.everyFrame = [start, noteCrowd](World& w, Notes& n) {
+        const double t = w.time().time - *start;
+        if (t >= 1 && !n.count("cars start")) noteCrowd(w, n, "start");
+        // 40 ms frames (25 a second) throughout: more than even the last rung can mend.
+        Application::setRealFrameMilliseconds(t >= 1 ? 40 : 0);
+        if (t >= 1) noteCrowd(w, n, "end");
+        Text* line = DisplayMsg::current ? DisplayMsg::current->msgTxt.get() : nullptr;
+        if (line && line->text == "Quality: fewer cars and people from the next level")
+            n["said fewer"] = 1;
+        if (GameManager::ins && !n.count("last rung at") &&
+            GameManager::ins->quality.rung == int(GraphicsQuality::ladder().size()) - 1)
+            n["last rung at"] = t;
+    };
+    RunResult first = runLevel(o);
+    Application::setRealFrameMilliseconds(0);
+    ASSERT_TRUE(first.error.empty()) << first.error;
+    ASSERT_TRUE(first.notes.count("last rung at")) << "the governor never reached the last rung";
+    EXPECT_EQ(first.stored["AutoCrowdStep"], 1);
+    EXPECT_EQ(first.stored["CrowdShare"], GraphicsQuality::crowdShare(1));
+    EXPECT_EQ(first.notes["said fewer"], 1) << "the message line says what will change";
+    // This level keeps all its cars and people to the end.
+    EXPECT_EQ(first.notes["cars start"], first.notes["density start"]);
+    EXPECT_EQ(first.notes["cars end"], first.notes["cars start"]);
+    EXPECT_EQ(first.notes["walkers start"], first.notes["asked start"]);
+    EXPECT_EQ(first.notes["walkers end"], first.notes["walkers start"]);
+
+    // The next level start has a share of them.
+    RunOptions again;
+    again.dataDir = dir;
+    again.maxSeconds = 3;
+    again.everyFrame = [noteCrowd](World& w, Notes& n) {
+        if (w.time().time > 1) noteCrowd(w, n, "next");
+    };
+    RunResult second = runLevel(again);
+    ASSERT_TRUE(second.error.empty()) << second.error;
+    const double share = GraphicsQuality::crowdShare(1) / 100.0;
+    EXPECT_LT(share, 1);
+    EXPECT_EQ(second.notes["cars next"], std::lround(second.notes["density next"] * share));
+    EXPECT_EQ(second.notes["walkers next"], std::lround(second.notes["asked next"] * share));
+    EXPECT_GT(second.notes["walkers next"], 0);
 }
 
 }  // namespace

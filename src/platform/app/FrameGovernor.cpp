@@ -13,6 +13,8 @@ void FrameGovernor::reset(int rung, int lowest) {
     lastUpAt_ = -1e9;
     upWait_ = upAfterSeconds;
     roomTime_ = 0;
+    starved_ = 0;
+    roomAtTop_ = 0;
     windowTime_ = 0;
     window_.clear();
 }
@@ -35,14 +37,20 @@ int FrameGovernor::addFrame(double milliseconds) {
 
     if (median > budgetMs * slowShare) {
         roomTime_ = 0;
-        if (rung_ >= lowest_) return 0;
+        if (rung_ >= lowest_) {
+            starved_ += span;
+            return 0;
+        }
         if (clock_ - lastUpAt_ < takenBackSeconds) {
             upWait_ = std::min(upWait_ * 2, longestUpWaitSeconds);
             lastUpAt_ = -1e9;  // that step up is paid for
         }
         return step(+1);
     }
-    if (rung_ == 0) return 0;
+    if (rung_ == 0) {
+        if (median < budgetMs * roomShare) roomAtTop_ += span;
+        return 0;
+    }
     roomTime_ += median < budgetMs * roomShare ? span : span / holdingSlowdown;
     if (roomTime_ < upWait_) return 0;
     lastUpAt_ = clock_;

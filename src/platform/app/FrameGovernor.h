@@ -30,6 +30,10 @@ public:
     int rung() const { return rung_; }
     int lowest() const { return lowest_; }
     double upWaitSeconds() const { return upWait_; }
+    // Real seconds judged slow on the last rung, with nothing left to step down.
+    double starvedSeconds() const { return starved_; }
+    // Real seconds judged with room to spare on rung 0, with nothing left to step up.
+    double roomAtTopSeconds() const { return roomAtTop_; }
 
     // One frame's real length; returns what it changed: +1 one rung down (a cheaper frame),
     // -1 one rung up, 0 nothing. Times that are not a length are ignored.
@@ -45,6 +49,8 @@ private:
     double lastUpAt_ = -1e9;
     double upWait_ = 0;
     double roomTime_ = 0;  // time with room counted toward the next step up
+    double starved_ = 0;
+    double roomAtTop_ = 0;
     double windowTime_ = 0;
     std::vector<double> window_;
 };

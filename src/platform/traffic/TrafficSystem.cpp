@@ -59,7 +59,8 @@ LightColour TrafficSystem::laneLight(int lane) const {
 void TrafficSystem::start() {
     // The density is read once, when the level starts: a change applies from the next level.
     density_ = SaveStore::instance().getInt("TrafficDensity", defaultDensity);
-    perPool_ = std::max(1, density_);
+    const int share = SaveStore::instance().getIntWithin("CrowdShare", 100, 10, 100);
+    perPool_ = std::max(1, static_cast<int>(std::lround(density_ * share / 100.0)));
     graph_.build(world());
     crossingUsers_.assign(graph_.crossings.size(), 0);
     onSegment_.assign(graph_.segments.size(), {});

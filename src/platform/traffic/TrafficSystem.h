@@ -2,8 +2,9 @@
 // The city's traffic: cars from pools driving the lane graph of the scene's road pieces.
 //
 // When the level scene starts it reads "TrafficDensity" from the save store (`defaultDensity`
-// when it is not stored) and makes max(1, density) cars of each pool, out of sight. At the end
-// of the first frame it places them on free spawn slots of the lanes, then sends
+// when it is not stored) and the share of it a weak device keeps, "CrowdShare" (a percentage,
+// 100 when not stored), and makes max(1, density x share) cars of each pool, out of sight. At the
+// end of the first frame it places them on free spawn slots of the lanes, then sends
 // `loadingOperation` to `loadingTarget` once (the level controller's OnLoadingCompleted).
 //
 // Each physics step every car keeps its lane at the limit, keeps its gap to the car ahead and
@@ -66,7 +67,7 @@ public:
 
     // What the game and tests may read.
     int density() const { return density_; }      // the stored value, as read
-    int carsPerPool() const { return perPool_; }  // max(1, density)
+    int carsPerPool() const { return perPool_; }  // max(1, density x share)
     const std::vector<Car>& cars() const { return cars_; }
     int activeCars() const;
     int recycled() const { return recycled_; }    // cars sent back to their pool so far

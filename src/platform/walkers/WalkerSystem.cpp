@@ -10,6 +10,7 @@
 #include "platform/core/World.h"
 #include "platform/physics/Physics.h"
 #include "platform/render/Camera.h"
+#include "platform/store/SaveStore.h"
 #include "platform/traffic/TrafficCar.h"
 #include "platform/traffic/TrafficSystem.h"
 #include "platform/ui/Screen.h"
@@ -133,7 +134,9 @@ void WalkerSystem::adoptPlaced() {
 
 void WalkerSystem::makeFigures() {
     if (figures.empty()) return;
-    for (; made_ < crowd.count; ++made_) {
+    if (share_ < 0) share_ = SaveStore::instance().getIntWithin("CrowdShare", 100, 10, 100);
+    crowdSize_ = static_cast<int>(std::lround(crowd.count * share_ / 100.0));
+    for (; made_ < crowdSize_; ++made_) {
         GameObject* o = world().instantiate(figures[made_ % figures.size()], &gameObject());
         if (!o) continue;  // the template's fault is logged
         Walker* w = o->getComponent<Walker>();

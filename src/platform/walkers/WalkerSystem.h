@@ -1,7 +1,9 @@
 #pragma once
 // The people walking the city's pavements. When the level runs it makes `crowd.count` figures
-// from `figures` (in turn), each where the main camera does not see it and away from the bus,
-// and every physics step walks them along the paths of the pavements (see WalkGraph):
+// (times the share a weak device keeps, "CrowdShare" in the save store, a percentage read
+// once when the level runs) from `figures` (in turn), each where the main camera does not see it
+// and away from the bus, and every physics step walks them along the paths of the pavements (see
+// WalkGraph):
 // - at each corner a walker goes on along a path it did not come by (back at a dead end);
 // - it steps onto a crossing only while the crossing's walk signal is on and no car or bus is
 //   on it or coming at it, tells the traffic so its cars wait, and tells it again once across;
@@ -58,6 +60,7 @@ public:
     int spawned() const { return spawned_; }
     // Whether the main camera would show a figure standing at `p`.
     bool inView(const Vec3& p) const;
+    int crowdSize() const { return crowdSize_; }  // figures made this level, -1 before it runs
     static WalkerSystem* find(const World& world);
 
     static void describe(Describe<WalkerSystem>& d);
@@ -94,6 +97,8 @@ private:
     bool built_ = false;
     std::vector<Entry> entries_;
     int made_ = 0;
+    int crowdSize_ = -1;
+    int share_ = -1;  // percent of the crowd kept, read once
     int spawned_ = 0;
     double firstStep_ = -1;
     double busSince_ = -1;
