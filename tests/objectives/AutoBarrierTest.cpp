@@ -1,9 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 
 #include "ObjectiveFixture.h"
+#include "hud/CityFixture.h"
 #include "objectives/AutoBarrier.h"
+#include "platform/core/Time.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/scene/TemplateLibrary.h"
@@ -126,6 +129,81 @@ TEST_F(AutoBarrierTest, TheEndOfTheLevelStopsItForGood) {
         EXPECT_FLOAT_EQ(angle(), a);
     }
 }
+
+// The gates of the first city as the level plays them: each boom swings and pauses like the
+// template's, and the bus driven into it while it is down freezes it and drives on through,
+// while the other boom of the pair swings on.
+struct Gate {
+    const char* boom;     // the barrier's name in the scene
+    const char* partner;  // the other barrier of its gate
+    Vec3 busAt;           // where the bus stands, 2 m short of the boom, facing it
+    float busYaw;         // degrees
+    Vec3 ahead;           // the way in, along x
+    float boomLineX;      // the x of the boom across the gate
+};
+
+class CityGateTest : public CityFixture, public ::testing::WithParamInterface<Gate> {
+protected:
+    AutoBarrier* barrierNamed(const std::string& name) {
+        for (AutoBarrier* b : world.findObjectsOfType<AutoBarrier>())
+            if (b->gameObject().parent()->parent()->name == name) return b;
+        return nullptr;
+    }
+    // Runs frames until the boom enters phase `dir` (at most `limit` seconds); the clock then.
+    double until(AutoBarrier* b, int dir, double limit) {
+        for (int i = 0; i < limit * 60 && b->dir != dir; ++i) frame();
+        EXPECT_EQ(b->dir, dir);
+        return Time::time();
+    }
+};
+
+TEST_P(CityGateTest, TheBoomSwingsLikeTheCarParksAndTheBusIsLetThrough) {
+    const Gate& g = GetParam();
+    loadCity();
+    AutoBarrier* boom = barrierNamed(g.boom);
+    AutoBarrier* partner = barrierNamed(g.partner);
+    ASSERT_NE(boom, nullptr) << g.boom;
+    ASSERT_NE(partner, nullptr) << g.partner;
+    GameObject& b = bus->gameObject();
+    b.setPositionAndRotation({g.busAt.x, b.position().y + 0.3f, g.busAt.z},
+                             Quat(Vec3{0, glm::radians(g.busYaw), 0}));
+    b.getComponent<Rigidbody>()->setVelocity({0, 0, 0});
+    b.getComponent<Rigidbody>()->setAngularVelocity({0, 0, 0});
+
+    // Up, a 3 s pause, down in about 5 s, and the pause down begins.
+    const double up = until(boom, 2, 20);
+    EXPECT_LE(boom->angle(), AutoBarrier::kOpenAngle);
+    const double down = until(boom, 3, 5);
+    EXPECT_NEAR(down - up, 3.0, 0.1);
+    const double closed = until(boom, 4, 8);
+    EXPECT_NEAR(closed - down, 5.0, 0.3);
+    EXPECT_GE(boom->angle(), AutoBarrier::kClosedAngle);
+    ASSERT_FALSE(boom->stopped);
+
+    // The bus is driven into the lowered boom: the boom stops at its touch.
+    key("W", true);
+    for (int i = 0; i < 60 * 3 && !boom->stopped; ++i) frame();
+    ASSERT_TRUE(boom->stopped) << "the bus did not reach the boom: " << b.position().x;
+    EXPECT_FALSE(boom->getComponent<BoxCollider>()->enabled());
+    const float frozen = boom->angle();
+    EXPECT_GT(frozen, 340.0f);  // still across the way
+
+    // And the bus goes on under it, into the gate; the other boom swings on.
+    auto past = [&] { return (b.position().x - g.boomLineX) * g.ahead.x; };
+    for (int i = 0; i < 60 * 8 && past() < 4; ++i) frame();
+    key("W", false);
+    EXPECT_GE(past(), 4.0f) << "the bus stands at " << b.position().x << ", " << b.position().z;
+    EXPECT_FLOAT_EQ(boom->angle(), frozen);
+    EXPECT_FALSE(partner->stopped);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    FirstCity, CityGateTest,
+    ::testing::Values(
+        Gate{"WestGateSouth", "WestGateNorth", {0, 0, 46}, 90, {1, 0, 0}, 6.5f},
+        Gate{"EastGateSouth", "EastGateNorth", {101, 0, 46}, -90, {-1, 0, 0}, 93.5f},
+        Gate{"DepotGateSouth", "DepotGateNorth", {-99, 0, -32}, -90, {-1, 0, 0}, -106.5f}),
+    [](const ::testing::TestParamInfo<Gate>& info) { return std::string(info.param.boom); });
 
 }  // namespace
 }  // namespace bd::test

@@ -1,7 +1,8 @@
 // Pictures of the first city's automatic barriers and its airplane, drawn by the offscreen
 // renderer and written next to the test programs for a look (gate_*.png, airplane_*.png):
 // the car park's west gate with its booms half up as the bus comes up the street, and the
-// airliner crossing the sky ahead of the bus, at 16:9, 20:9 and 4:3. A missing offscreen
+// airliner crossing the sky ahead of the bus, and the bus depot's gate with its booms half
+// up (depot_gate_*.png), at 16:9, 20:9 and 4:3. A missing offscreen
 // OpenGL context is a failure.
 #include <gtest/gtest.h>
 
@@ -52,6 +53,28 @@ TEST_F(SkyAndGatePictures, TheWestGatesBoomsHalfUp) {
     EXPECT_TRUE(inView(tip, img)) << "the boom's tip is in the picture";
     shoot("gate_booms_20x9.png", 2400, 1080);
     shoot("gate_booms_4x3.png", 2048, 1536);
+    Screen::setSize(1280, 720);
+}
+
+// The depot's gate on the west street, seen from the southbound lane as the bus comes down to
+// it from the junction: the booms on their way up over the gate, the fenced yard and its shed.
+TEST_F(SkyAndGatePictures, TheDepotGatesBoomsHalfUp) {
+    AutoBarrier* boom = nullptr;
+    for (AutoBarrier* b : world.findObjectsOfType<AutoBarrier>())
+        if (b->gameObject().parent()->parent()->name == "DepotGateSouth") boom = b;
+    ASSERT_NE(boom, nullptr);
+    bus->gameObject().setPosition({-97.5f, 0.2f, -46});
+    bus->gameObject().setRotation(euler({0, -12, 0}));
+    run(2);
+    for (int i = 0; i < 60 * 20 && !(boom->dir == 1 && boom->angle() < 330); ++i) frame();
+    ASSERT_EQ(boom->dir, 1);
+    ASSERT_FALSE(boom->stopped);
+    EXPECT_GT(boom->angle(), 300.0f);
+    const Vec3 tip = boom->gameObject().transformPoint({-6.6f, 0, 0});
+    const Image img = shoot("depot_gate_16x9.png", 1280, 720);
+    EXPECT_TRUE(inView(tip, img)) << "the boom's tip is in the picture";
+    shoot("depot_gate_20x9.png", 2400, 1080);
+    shoot("depot_gate_4x3.png", 2048, 1536);
     Screen::setSize(1280, 720);
 }
 
