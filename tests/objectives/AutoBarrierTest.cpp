@@ -202,7 +202,7 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         Gate{"WestGateSouth", "WestGateNorth", {0, 0, 46}, 90, {1, 0, 0}, 6.5f},
         Gate{"EastGateSouth", "EastGateNorth", {101, 0, 46}, -90, {-1, 0, 0}, 93.5f},
-        Gate{"DepotGateSouth", "DepotGateNorth", {-99, 0, -32}, -90, {-1, 0, 0}, -106.5f}),
+        Gate{"DepotGateSouth", "DepotGateNorth", {-99, 0, -31}, -90, {-1, 0, 0}, -106.5f}),
     [](const ::testing::TestParamInfo<Gate>& info) { return std::string(info.param.boom); });
 
 }  // namespace
