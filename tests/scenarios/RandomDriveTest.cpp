@@ -53,7 +53,7 @@ std::vector<DriveRun> driveRuns() {
     const int levels[] = {1, 8, 16, 23, 31, 38};
     std::vector<DriveRun> runs;
     for (int bus = 0; bus < kBuses; ++bus)
-        for (int l : levels) runs.push_back({l + bus * 2, bus, 0, 0});
+        for (int l : levels) runs.push_back({l + bus, bus, 0, 0});
     const int per = kEpisodes / static_cast<int>(runs.size());
     for (std::size_t i = 0; i < runs.size(); ++i) {
         runs[i].firstEpisode = static_cast<int>(i) * per;
@@ -250,6 +250,9 @@ struct Episodes {
             return;
         }
         if (gm->gameState != GameState::Running) return;
+        // The level runs again: its next end asks for another restart (a reloaded level's
+        // controller may sit at the old one's address).
+        restarted = nullptr;
         TrafficSystem* traffic = TrafficSystem::find(w);
         if (!traffic) return;
         graph = &traffic->graph();
