@@ -18,6 +18,7 @@
 #include "platform/store/SaveStore.h"
 #include "platform/traffic/TrafficCar.h"
 #include "platform/traffic/TrafficSystem.h"
+#include "scenarios/LayoutCheck.h"
 #include "scenarios/ScenarioRun.h"
 #include "scenarios/TrafficWatch.h"
 #include "vehicle/InputManager.h"
@@ -72,20 +73,7 @@ class HarbourLayout : public ::testing::TestWithParam<int> {};
 TEST_P(HarbourLayout, BuildsWithoutAFault) {
     prepare();
     const std::string name = layoutName(GetParam());
-    SceneProblems problems;
-    Template t;
-    ASSERT_TRUE(TemplateLibrary::instance().find(name, t, problems)) << name;
-    World scratch;
-    scratch.setInert(true);
-    auto* json = dynamic_cast<const JsonTemplate*>(t.source());
-    ASSERT_NE(json, nullptr);
-    GameObject* root = json->build(scratch, nullptr, problems);
-    for (const SceneProblem& p : problems) ADD_FAILURE() << p.text();
-    ASSERT_NE(root, nullptr);
-    EXPECT_NE(root->find("SpawnPoint"), nullptr);
-    int spots = 0;
-    for (GameObject* o : scratch.allObjects()) spots += o->tag == "ParkingSpot";
-    EXPECT_EQ(spots, 2) << name;
+    expectLayoutBuilds(name);
 }
 
 TEST_P(HarbourLayout, TheDriverBotParksInIt) {

@@ -8,6 +8,7 @@
 #include "platform/scene/JsonTemplate.h"
 #include "platform/scene/SceneManager.h"
 #include "platform/scene/TemplateLibrary.h"
+#include "scenarios/LayoutCheck.h"
 #include "scenarios/ScenarioRun.h"
 
 namespace bd::scenario {
@@ -31,20 +32,7 @@ class HillTownLayout : public ::testing::TestWithParam<int> {};
 TEST_P(HillTownLayout, BuildsWithoutAFault) {
     prepare();
     const std::string name = "layouts/City3/L" + std::to_string(GetParam());
-    SceneProblems problems;
-    Template t;
-    ASSERT_TRUE(TemplateLibrary::instance().find(name, t, problems)) << name;
-    World scratch;
-    scratch.setInert(true);
-    auto* json = dynamic_cast<const JsonTemplate*>(t.source());
-    ASSERT_NE(json, nullptr);
-    GameObject* root = json->build(scratch, nullptr, problems);
-    for (const SceneProblem& p : problems) ADD_FAILURE() << p.text();
-    ASSERT_NE(root, nullptr);
-    EXPECT_NE(root->find("SpawnPoint"), nullptr);
-    int spots = 0;
-    for (GameObject* o : scratch.allObjects()) spots += o->tag == "ParkingSpot";
-    EXPECT_EQ(spots, 2) << name;
+    expectLayoutBuilds(name);
 }
 
 TEST_P(HillTownLayout, TheDriverBotClimbsToTheCarParkAndParks) {
